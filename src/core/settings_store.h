@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "core/settings_table.h"
+
+namespace kasaneru {
+
+// A settings value of the wrong stored type, or a text that is not an integer where one is needed.
+// The message is the user-facing text ("'X' のデータ型が不正です", "'X' は整数ではありません").
+class SettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The program-wide settings, stored in the settings file in the registry export format under
+// HKEY_CURRENT_USER\Software\komorebi\KSLite\<Section>. Nothing is cached: every call reads the
+// file afresh, and every write rewrites it at once (atomically, mode 0600). Value names and section
+// names are compared without regard to letter case. Callers create a store, make their calls and
+// drop it within one operation.
+class SettingsStore {
+public:
+    // Creating a store leaves the (possibly empty) product key behind, as every access does.
+    explicit SettingsStore(std::string filePath);
+    // The user's settings file.
+    SettingsStore();
+
+    const std::string& filePath() const { return filePath_; }
+
+    // Text values: the stored text; `def` when missing. Throws SettingsError when the value is
+    // stored with another type than a (possibly expandable) string.
+    std::string readText(const std::string& section, const std::string& name,
+                         const std::string& def) const;
+    // Number-as-text: the whole text as a decimal integer; `def` when missing or not an integer.
+    int readNumber(const std::string& section, const std::string& name, int def) const;
+    // Flags: a number-as-text read with default 1 or 0; true when the number is not 0.
+    bool readFlag(const std::string& section, const std::string& name, bool def) const;
+    // Raw 32-bit numbers: nullopt when missing or stored with any other type.
+    std::optional<std::uint32_t> readRaw(const std::string& section, const std::string& name) const;
+
+    void writeText(const std::string& section, const std::string& name, const std::string& text);
+    void writeNumber(const std::string& section, const std::string& name, int value);
+    void writeFlag(const std::string& section, const std::string& name, bool value);
+    void writeRaw(const std::string& section, const std::string& name, std::uint32_t value);
+
+    // Deletes a section with everything in it.
+    void deleteSection(const std::string& section);
+    // Deletes the whole product key.
+    void deleteAll();
+
+    // The table-driven readers and writers: each entry carries its section, name and the default
+    // its reader passes.
+    std::string read(const TextSetting& setting) const;
+    int read(const NumberSetting& setting) const;
+    bool read(const FlagSetting& setting) const;
+    void write(const TextSetting& setting, const std::string& text);
+    void write(const NumberSetting& setting, int value);
+    void write(const FlagSetting& setting, bool value);
+
+private:
+    std::string filePath_;
+};
+
+// The default a text setting's reader passes (program-folder defaults resolved).
+std::string defaultOf(const TextSetting& setting);
+
+// A text read from the store and converted where it is used (TimeCnt, RegH, RegM, Buff_IDX):
+// the whole text as a decimal integer, or SettingsError "'<name>' は整数ではありません".
+int toInteger(const std::string& text, const char* name);
+
+}  // namespace kasaneru

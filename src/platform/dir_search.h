@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kasaneru::platform {
+
+enum class EntryKind { File, Directory, Symlink, Special };
+
+// One entry of a directory search, as the backup compares and shows it.
+struct DirEntry {
+    std::string name;
+    EntryKind kind = EntryKind::File;
+    std::uint32_t attributes = 0;       // attribute word (file_attributes.h)
+    std::uint64_t size = 0;             // bytes; 0 for folders
+    std::uint32_t packedLocalTime = 0;  // DOS date/time word of the local last-write time
+    std::int64_t lastWriteTime = 0;     // 100 ns units since 1601-01-01 UTC
+};
+
+// Packs a time into the 32-bit DOS date/time word of its local time (date in the high half:
+// year-1980 << 9 | month << 5 | day; time in the low half: hour << 11 | minute << 5 | second / 2).
+// Years before 1980 clamp to 1980-01-01 00:00:00, years after 2107 to the largest word.
+std::uint32_t packLocalDateTime(std::time_t t);
+
+// Lists every entry of `folder` (with or without a trailing separator; "." and ".." are not
+// reported), in the order the file system returns them. Symbolic links are reported as links,
+// never followed. `visit` returns false to stop early. When `readDosAttributes` is false, the
+// hidden, system and archive bits are the defaults instead of the stored ones (saves one call per
+// entry). Returns 0, or the errno of opening or reading the folder. Network paths are resolved.
+int listDirectory(const std::string& folder, const std::function<bool(const DirEntry&)>& visit,
+                  bool readDosAttributes = true);
+
+// The entry of one path (a trailing separator is ignored), without following a final link.
+// nullopt when it does not exist or cannot be read; `error` then receives the errno.
+std::optional<DirEntry> findEntry(const std::string& path, int* error = nullptr);
+
+}  // namespace kasaneru::platform

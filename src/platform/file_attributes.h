@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kasaneru::platform {
+
+// The attribute word, bit for bit as the pattern, the engine and the display texts use it.
+inline constexpr std::uint32_t kAttrReadOnly = 0x1;
+inline constexpr std::uint32_t kAttrHidden = 0x2;
+inline constexpr std::uint32_t kAttrSystem = 0x4;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+inline constexpr std::uint32_t kAttrNormal = 0x80;
+inline constexpr std::uint32_t kAttrCompressed = 0x800;
+
+// Read-only comes from the owner's write permission; hidden, system and archive from the
+// extended attribute user.DOSATTRIB ("0x" + hex of the word); without it a regular file has
+// archive on and the others off. Directory and compressed come from the inode.
+std::optional<std::uint32_t> readAttributes(const std::string& path, int* error = nullptr);
+
+// Writes read-only (clearing every write bit, or adding the owner's) and hidden, system, archive
+// (the xattr only when the word differs from the default, removed otherwise; a file system
+// without xattrs ignores it). Directory and compressed bits are ignored. Returns 0 or errno.
+int writeAttributes(const std::string& path, std::uint32_t attributes);
+
+// Sets or clears FS_COMPR_FL. Returns 0 or errno; callers treat a failure as silent.
+int setCompressed(const std::string& path, bool compressed);
+
+// A protected file (read-only, hidden or system) cannot be replaced.
+bool isProtected(std::uint32_t attributes);
+
+// Renames `from` over `to`. Fails with EACCES when `to` exists and is protected, enforced from the
+// attributes because root ignores permissions. Returns 0 or errno.
+int replaceFile(const std::string& from, const std::string& to);
+
+// Deletes a file or link. Fails with EACCES when it is read-only. Returns 0 or errno.
+int deleteFile(const std::string& path);
+
+}  // namespace kasaneru::platform
