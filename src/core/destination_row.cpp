@@ -1,1 +1,51 @@
-// (in progress)
+#include "core/destination_row.h"
+
+#include "core/display_texts.h"
+#include "platform/disk_space.h"
+#include "platform/network_paths.h"
+#include "platform/path_style.h"
+#include "platform/volumes.h"
+
+namespace kasaneru {
+
+std::string VolumeInfoText(const std::string& root, VolumeInfo choice) {
+    return choice == VolumeInfo::Label ? platform::volumeLabel(root)
+                                       : platform::fileSystemName(root);
+}
+
+int FreeSpaceUnit(const SettingsStore& settings) { return settings.read(settings::FreeDisk); }
+
+void RefreshDestinationRow(BackupPattern& pattern, int unit) {
+    if (pattern.DestinationRows.empty()) {
+        return;
+    }
+    DestinationItem& row = pattern.DestinationRows.front();
+    row.Cells = {};
+
+    // The root that is asked: the volume root of a local path, the local mount of a network one.
+    const auto& style = platform::nativePathStyle();
+    std::string root;
+    if (style.isNetworkPath(row.Path)) {
+        if (const auto local = platform::resolveNetworkPath(row.Path)) {
+            root = *local;
+        }
+    } else {
+        root = style.driveRoot(row.Path);
+    }
+
+    const auto space = root.empty() ? std::nullopt : platform::diskSpace(root);
+    if (space) {
+        row.Cells[DestinationItem::FreeSpaceText] = FreeSpaceText(space->freeBytes, unit);
+        row.Cells[DestinationItem::FileSystemText] = VolumeInfoText(root, VolumeInfo::FileSystem);
+    } else {
+        row.Cells[DestinationItem::FreeSpaceText] = kNotAvailable;
+        row.Cells[DestinationItem::FileSystemText] = kNotAvailable;
+    }
+    const auto& login = pattern.DestinationLogin;
+    row.Cells[DestinationItem::Login] = login.Login;
+    row.Cells[DestinationItem::Logoff] = login.Logoff;
+    row.Cells[DestinationItem::LoginName] = login.LoginName;
+    row.Cells[DestinationItem::Password] = login.Password;
+}
+
+}  // namespace kasaneru
