@@ -27,14 +27,21 @@ std::uint32_t packLocalDateTime(std::time_t t);
 
 // Lists every entry of `folder` (with or without a trailing separator; "." and ".." are not
 // reported), in the order the file system returns them. Symbolic links are reported as links,
-// never followed. `visit` returns false to stop early. When `readDosAttributes` is false, the
-// hidden, system and archive bits are the defaults instead of the stored ones (saves one call per
-// entry). Returns 0, or the errno of opening or reading the folder. Network paths are resolved.
+// never followed; FIFOs, sockets and devices as Special, never opened. `visit` returns false to
+// stop early. When `readDosAttributes` is false, the hidden, system and archive bits are the
+// defaults instead of the stored ones (saves one call per entry). Returns 0, or the errno of
+// opening or reading the folder; an entry that cannot be examined (other than one removed
+// meanwhile) is left out, the listing goes on, and its errno is returned at the end, so a caller
+// can tell a complete listing from a partial one. Network paths are resolved.
 int listDirectory(const std::string& folder, const std::function<bool(const DirEntry&)>& visit,
                   bool readDosAttributes = true);
 
 // The entry of one path (a trailing separator is ignored), without following a final link.
 // nullopt when it does not exist or cannot be read; `error` then receives the errno.
 std::optional<DirEntry> findEntry(const std::string& path, int* error = nullptr);
+
+// The path the system calls take for one entry: a network path resolved and trailing separators
+// dropped, so that "link/" does not follow a final link; the root stays "/".
+std::string entrySystemPath(const std::string& path);
 
 }  // namespace kasaneru::platform

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kasaneru::platform {
 
@@ -17,8 +19,21 @@ inline constexpr std::uint32_t kAttrCompressed = 0x800;
 
 // Read-only comes from the owner's write permission; hidden, system and archive from the
 // extended attribute user.DOSATTRIB ("0x" + hex of the word); without it a regular file has
-// archive on and the others off. Directory and compressed come from the inode.
+// archive on and the others off. Directory and compressed come from the inode. A word with no
+// other bit set reads as normal (0x80). A symbolic link is not followed and has the defaults.
 std::optional<std::uint32_t> readAttributes(const std::string& path, int* error = nullptr);
+
+// The extended attribute text of a word: "0x" + lowercase hex of its read-only, hidden, system
+// and archive bits ("0x22").
+std::string formatStoredAttributes(std::uint32_t attributes);
+// The word of such a text: "0x"/"0X" and up to 8 hex digits of either case, optionally followed
+// by a NUL; nullopt for anything else (another program's format counts as no stored word).
+std::optional<std::uint32_t> parseStoredAttributes(std::string_view text);
+// The stored word of a path as the system calls take it, without following a final link; nullopt
+// when none is stored or the file system keeps none.
+std::optional<std::uint32_t> readStoredAttributes(const std::string& systemPath);
+// The attribute word of an inode from its mode, its compressed flag and its stored word.
+std::uint32_t composeAttributes(mode_t mode, bool compressed, std::optional<std::uint32_t> stored);
 
 // Writes read-only (clearing every write bit, or adding the owner's) and hidden, system, archive
 // (the xattr only when the word differs from the default, removed otherwise; a file system
