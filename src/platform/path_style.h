@@ -24,7 +24,8 @@ public:
     // otherwise 1 on Linux ("/") and 3 on Windows ("C:\").
     virtual std::size_t rootPrefixLength(std::string_view path) const = 0;
 
-    // True for a root that keeps its trailing separator when stored ("/" ; "E:\").
+    // True for a root that keeps its trailing separator when stored ("/" ; "E:\"). The drive
+    // part of a network path ("//server/share") is not one: it is stored without a separator.
     virtual bool isRoot(std::string_view path) const = 0;
 
     // The prefix that turns a path relative to the root back into a full one when a
@@ -33,7 +34,8 @@ public:
     virtual std::string sourceDrivePrefix(std::string_view path) const = 0;
 
     // The drive part of a path: "//server/share" for a network path; the volume root (mount point)
-    // of a local Linux path; "E:" on Windows.
+    // of a local Linux path without a trailing separator except "/" ("" when it has none);
+    // "E:" on Windows.
     virtual std::string drivePart(std::string_view path) const = 0;
 
     // The root that free space, labels, drive types and the write test are asked of: the volume
@@ -42,7 +44,8 @@ public:
     virtual std::string driveRoot(std::string_view path) const = 0;
 
     bool endsWithSeparator(std::string_view path) const;
-    // Appends the separator unless the path already ends in one.
+    // Appends the separator unless the path already ends in one (an empty path stays empty, so
+    // a missing destination never turns into the root).
     std::string withTrailingSeparator(std::string_view path) const;
     // Removes one trailing separator unless the path is a root.
     std::string withoutTrailingSeparator(std::string_view path) const;
