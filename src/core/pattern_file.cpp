@@ -311,7 +311,7 @@ void ReadPatternBytes(BackupPattern& pattern, std::string_view bytes,
 }
 
 bool ReadPatternFile(BackupPattern& pattern, const std::string& path,
-                     const PatternContext& context) {
+                     const PatternContext& context, bool* oldFormat) {
     resetForLoad(pattern, context);
     std::string bytes;
     if (platform::readWholeFile(path, bytes) != 0) {
@@ -320,6 +320,9 @@ bool ReadPatternFile(BackupPattern& pattern, const std::string& path,
         return false;
     }
     readDecoded(pattern, bytes, context);
+    if (oldFormat != nullptr) {
+        *oldFormat = IsOldPatternFormat(bytes);
+    }
     return true;
 }
 

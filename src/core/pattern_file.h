@@ -28,8 +28,10 @@ bool WritePatternFile(const BackupPattern& pattern, PatternHost& host);
 
 // Replaces the pattern's sources, destination rows, status line and options by the file's content
 // (the name and folder are the caller's). A file that cannot be read shows path +
-// " は読み込めませんでした。" and returns false, leaving the lists as they were.
-bool ReadPatternFile(BackupPattern& pattern, const std::string& path, const PatternContext& context);
+// " は読み込めませんでした。" and returns false, leaving the lists as they were. `oldFormat`, when
+// given, tells whether the file was in the old format.
+bool ReadPatternFile(BackupPattern& pattern, const std::string& path, const PatternContext& context,
+                     bool* oldFormat = nullptr);
 
 // The same reading on bytes already in memory (CP932), for callers that have the file's content.
 void ReadPatternBytes(BackupPattern& pattern, std::string_view bytes, const PatternContext& context);

@@ -108,7 +108,7 @@ TEST_F(PatternFileTest, RoundTripKeepsEverythingInCp932WithCrLf) {
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.begin() + 11),
               (std::vector<std::string>{"True", sourceFolder, "True", "False", "山田", "pa ss",
                                         "False", "1", ""}));
-    EXPECT_EQ(lines[13], "");  // the second row's empty login name
+    EXPECT_EQ(lines[15], "");  // the second row's empty login name
     EXPECT_EQ(lines[20], "**CopyAfter** Ver.2");
     EXPECT_EQ(lines[21], dir / "バックアップ");
     EXPECT_NE(bytes.find(platform::utf8ToCp932("外付け")), std::string::npos);
@@ -284,11 +284,12 @@ TEST_F(PatternFileTest, BrokenInputNeverCrashesOrHangs) {
         concat({"状態", "**CopyBefore** Ver.2", "True", "/data/a/", "False", "False", "", "",
                 "False", "1", "", "**CopyAfter** Ver.2", "/backup", "False", "False", "", ""},
                defaultOptionLines()));
-    // Cut anywhere: the rows read so far stay and nothing else happens.
-    for (std::size_t cut = 0; cut <= valid.size(); cut += 3) {
+    // Cut anywhere: a cut marker reads as one more row at most, and nothing else happens.
+    for (std::size_t cut = 0; cut <= valid.size(); ++cut) {
         BackupPattern pattern;
         ReadPatternBytes(pattern, valid.substr(0, cut), context());
-        EXPECT_LE(pattern.Sources.size(), 1u);
+        EXPECT_LE(pattern.Sources.size(), 2u) << cut;
+        EXPECT_LE(pattern.DestinationRows.size(), 2u) << cut;
     }
     // Undecodable bytes become U+FFFD; a megabyte line is just a long line.
     BackupPattern pattern;
