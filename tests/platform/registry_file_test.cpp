@@ -3,8 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace kasaneru::platform {
 namespace {
@@ -265,6 +268,24 @@ TEST(RegistryFileLookup, RemoveKeyTreeTakesSubkeysButNotSiblings) {
     }
     EXPECT_THAT(left, ElementsAre("HKEY_CURRENT_USER\\Software\\komorebi\\KSLite2",
                                   "HKEY_CURRENT_USER\\Software\\Other"));
+}
+
+// Sample files, and any input the settings-file fuzzer ever tripped on: what is read, written and
+// read again keeps every value, and writing it again gives the same text.
+TEST(RegistryFileParse, SampleFilesSurviveWritingAndReadingAgain) {
+    int samples = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KASANERU_TEST_DATA) + "/settings")) {
+        SCOPED_TRACE(entry.path().string());
+        const RegistryFile first = RegistryFile::parse(test::readFile(entry.path().string()));
+        const std::string written = first.serialize();
+        const RegistryFile second = RegistryFile::parse(written);
+        EXPECT_EQ(describe(second), describe(first));
+        EXPECT_EQ(second.serialize(), written);
+        EXPECT_FALSE(first.keys().empty());
+        ++samples;
+    }
+    EXPECT_GE(samples, 3);
 }
 
 }  // namespace
