@@ -21,6 +21,8 @@ public:
 // file afresh, and every write rewrites it at once (atomically, mode 0600). Value names and section
 // names are compared without regard to letter case. Callers create a store, make their calls and
 // drop it within one operation.
+// A file that exists but cannot be read or written raises std::system_error, so that a write never
+// replaces settings it could not read.
 class SettingsStore {
 public:
     // Creating a store leaves the (possibly empty) product key behind, as every access does.
@@ -30,11 +32,12 @@ public:
 
     const std::string& filePath() const { return filePath_; }
 
-    // Text values: the stored text; `def` when missing. Throws SettingsError when the value is
-    // stored with another type than a (possibly expandable) string.
+    // Text values: the stored text up to its first NUL; `def` when missing. Throws SettingsError
+    // when the value is stored with another type than a (possibly expandable) string.
     std::string readText(const std::string& section, const std::string& name,
                          const std::string& def) const;
-    // Number-as-text: the whole text as a decimal integer; `def` when missing or not an integer.
+    // Number-as-text: the whole text as a decimal 32-bit integer (an optional minus sign and
+    // digits; no spaces, no plus sign); `def` when missing or not an integer.
     int readNumber(const std::string& section, const std::string& name, int def) const;
     // Flags: a number-as-text read with default 1 or 0; true when the number is not 0.
     bool readFlag(const std::string& section, const std::string& name, bool def) const;

@@ -9,15 +9,16 @@ namespace kasaneru::platform {
 
 // The settings file: the registry export format ("Windows Registry Editor Version 5.00",
 // [HKEY_CURRENT_USER\...] key lines, "Name"="text", "Name"=dword:0000001f, "Name"=hex(2):...),
-// kept as text in UTF-8.
+// kept as text in UTF-8. A text holding a line break is written as hex(1) (UTF-16LE), which reads
+// back as String; hex(2) reads as ExpandString; other hex types are kept verbatim as Other.
 enum class RegType { String, ExpandString, Dword, Other };
 
 struct RegValue {
     std::string name;
     RegType type = RegType::String;
-    std::string text;       // String and ExpandString
+    std::string text;  // String and ExpandString, without the NUL that ends the stored data
     std::uint32_t dword = 0;
-    std::string rawData;    // Other: the data as written after "=" (kept verbatim)
+    std::string rawData;  // Other: the data as written after "=" (kept verbatim)
 };
 
 struct RegKey {
