@@ -11,7 +11,8 @@ namespace kasaneru {
 
 // "src --> dst" (unless Easylog) and the count of the updated file. The log-file line is written
 // separately, after the copy delay.
-void LineFileCopied(EngineContext& ctx, bool easylog, const std::string& src, const std::string& dst);
+void LineFileCopied(EngineContext& ctx, bool easylog, const std::string& src,
+                    const std::string& dst);
 void LogLineFileCopied(EngineContext& ctx, bool easylog, const std::string& src,
                        const std::string& dst);
 
@@ -33,11 +34,15 @@ void LineDeletionsAborted(EngineContext& ctx);
 // "空フォルダ削除  <folder>" (not counted).
 void LineEmptyFolderRemoved(EngineContext& ctx, const std::string& folder);
 
-// "Error: <text>" for a source folder that could not be read, which turns off the
-// synchronisation of its source item; adds to ErrorCount.
+// "Error:<code> <folder> --- <message>" for a source folder that could not be read, which turns off
+// the synchronisation of its source item; adds to ErrorCount.
 void LineSourceUnreadable(EngineContext& ctx, int code, const std::string& folder);
 
 // The system's message for an error code without trailing blanks, line breaks and full stops.
 std::string ErrorMessageText(int code);
+
+// A message text with its trailing blanks, line breaks and full stops (ASCII and ideographic)
+// removed.
+std::string TrimMessageEnd(std::string text);
 
 }  // namespace kasaneru

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -12,7 +15,9 @@ namespace kasaneru {
 class MirrorCandidates {
 public:
     void append(std::string path);
-    // Removes the entry equal to `path` ignoring case; false when there is none.
+    // Removes the entry equal to `path` ignoring case; false when there is none. Among several
+    // such entries (names differing only in case, which Linux allows) the one spelt exactly
+    // like `path` goes first, else the earliest listed.
     bool remove(const std::string& path);
     bool empty() const { return live_ == 0; }
     std::size_t size() const { return live_; }
@@ -20,9 +25,18 @@ public:
     std::vector<std::string> entries() const;
 
 private:
-    std::vector<std::string> paths_;
+    // Hash and equality over ASCII-folded text, so a look-up needs no folded copy of the path.
+    struct FoldedHash {
+        std::size_t operator()(std::string_view text) const noexcept;
+    };
+    struct FoldedEqual {
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+
+    // A deque never moves its elements, so the index may view into them.
+    std::deque<std::string> paths_;
     std::vector<bool> removed_;
-    std::unordered_multimap<std::string, std::size_t> index_;  // folded path -> position
+    std::unordered_multimap<std::string_view, std::size_t, FoldedHash, FoldedEqual> index_;
     std::size_t live_ = 0;
 };
 

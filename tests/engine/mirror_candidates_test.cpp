@@ -1,0 +1,83 @@
+#include "engine/mirror_candidates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kasaneru {
+namespace {
+
+using Paths = std::vector<std::string>;
+
+MirrorCandidates listOf(const Paths& paths) {
+    MirrorCandidates candidates;
+    for (const auto& path : paths) {
+        candidates.append(path);
+    }
+    return candidates;
+}
+
+TEST(MirrorCandidates, RemovesWholePathsIgnoringAsciiCaseAndKeepsTheOrder) {
+    MirrorCandidates c =
+        listOf({"/bk/Docs/", "/bk/Docs/Report.TXT", "/bk/Docs/a", "/bk/b.txt", "/bk/Docs/a/"});
+    EXPECT_EQ(c.size(), 5u);
+
+    EXPECT_TRUE(c.remove("/BK/docs/report.txt"));
+    EXPECT_FALSE(c.remove("/bk/Docs/Report.TXT"));  // already gone
+    EXPECT_FALSE(c.remove("/bk/Docs/Report"));      // a prefix is no match
+    EXPECT_FALSE(c.remove("/bk/docs/report.txt.bak"));
+    EXPECT_TRUE(c.remove("/bk/docs/a"));  // the file, not the folder of the same name
+
+    EXPECT_EQ(c.entries(), (Paths{"/bk/Docs/", "/bk/b.txt", "/bk/Docs/a/"}));
+    EXPECT_EQ(c.size(), 3u);
+    EXPECT_FALSE(c.empty());
+}
+
+TEST(MirrorCandidates, OnlyAsciiLettersAreFolded) {
+    MirrorCandidates c = listOf({"/bk/Äpfel.txt", "/bk/ファイル.TXT"});
+    EXPECT_FALSE(c.remove("/bk/äpfel.txt"));
+    EXPECT_TRUE(c.remove("/bk/Äpfel.TXT"));
+    EXPECT_TRUE(c.remove("/bk/ファイル.txt"));
+    EXPECT_TRUE(c.empty());
+}
+
+TEST(MirrorCandidates, NamesDifferingOnlyInCasePreferTheExactSpelling) {
+    // Linux keeps both; the file a source name claims must be its own, or the mirror would
+    // delete the backup that was just made.
+    MirrorCandidates c = listOf({"/bk/A.txt", "/bk/a.txt", "/bk/x.txt"});
+    EXPECT_TRUE(c.remove("/bk/a.txt"));
+    EXPECT_EQ(c.entries(), (Paths{"/bk/A.txt", "/bk/x.txt"}));
+
+    // With no exact spelling the earliest listed goes.
+    MirrorCandidates d = listOf({"/bk/Readme", "/bk/README", "/bk/readme"});
+    EXPECT_TRUE(d.remove("/bk/ReadMe"));
+    EXPECT_EQ(d.entries(), (Paths{"/bk/README", "/bk/readme"}));
+    EXPECT_TRUE(d.remove("/bk/ReadMe"));
+    EXPECT_TRUE(d.remove("/bk/ReadMe"));
+    EXPECT_FALSE(d.remove("/bk/ReadMe"));
+    EXPECT_TRUE(d.empty());
+}
+
+TEST(MirrorCandidates, ManyEntriesSurviveGrowth) {
+    // Thousands of appends (short names included) must keep every entry findable.
+    MirrorCandidates c;
+    for (int i = 0; i < 5000; ++i) {
+        c.append("/F" + std::to_string(i));
+    }
+    for (int i = 0; i < 5000; i += 2) {
+        ASSERT_TRUE(c.remove("/f" + std::to_string(i))) << i;
+    }
+    const Paths left = c.entries();
+    ASSERT_EQ(left.size(), 2500u);
+    EXPECT_EQ(left.front(), "/F1");
+    EXPECT_EQ(left.back(), "/F4999");
+}
+
+TEST(FoldCase, LowersAsciiLettersOnly) {
+    EXPECT_EQ(FoldCase("/Bk/ABC-xyz_Ä.TXT"), "/bk/abc-xyz_Ä.txt");
+    EXPECT_EQ(FoldCase(""), "");
+}
+
+}  // namespace
+}  // namespace kasaneru
