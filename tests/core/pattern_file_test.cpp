@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
 
@@ -333,6 +335,30 @@ TEST_F(PatternFileTest, SaveCommandMarksThePatternUnchanged) {
     EXPECT_FALSE(pattern.SourcesModified || pattern.OptionsModified || pattern.SaveCommandEnabled);
     EXPECT_EQ(pattern.SavedOptionText, CurrentOptionText(pattern.Options));
     EXPECT_EQ(splitCrlf(readFile(pattern.FilePath())).at(37), "3");  // blank tolerance saved as 3
+}
+
+// Every stored pattern (and any input the fuzzer once tripped on) reads, writes and reads back
+// to the same pattern.
+TEST_F(PatternFileTest, StoredPatternsSurviveAWriteAndReadBack) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KASANERU_TEST_DATA) + "/patterns")) {
+        ++files;
+        const auto first = load(readFile(entry.path().string()));
+        BackupPattern copy = first;
+        copy.SetFilePath(dir / "copy.kpt");
+        ASSERT_TRUE(WritePatternFile(copy, host));
+        const auto second = load(readFile(copy.FilePath()));
+        EXPECT_EQ(second.StatusLine, first.StatusLine) << entry.path();
+        ASSERT_EQ(second.Sources.size(), first.Sources.size()) << entry.path();
+        for (std::size_t i = 0; i < first.Sources.size(); ++i) {
+            EXPECT_EQ(second.Sources[i].Path, first.Sources[i].Path);
+            EXPECT_EQ(second.Sources[i].Cells, first.Sources[i].Cells);
+        }
+        EXPECT_EQ(second.Options, first.Options) << entry.path();
+        EXPECT_EQ(second.DestinationRows.empty(), first.DestinationRows.empty());
+    }
+    EXPECT_GE(files, 3);
 }
 
 }  // namespace
