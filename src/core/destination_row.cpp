@@ -15,6 +15,11 @@ std::string VolumeInfoText(const std::string& root, VolumeInfo choice) {
 
 int FreeSpaceUnit(const SettingsStore& settings) { return settings.read(settings::FreeDisk); }
 
+void ChooseFreeSpaceUnit(SettingsStore& settings, BackupPattern& pattern, int unit) {
+    settings.write(settings::FreeDisk, unit);
+    RefreshDestinationRow(pattern, FreeSpaceUnit(settings));
+}
+
 void RefreshDestinationRow(BackupPattern& pattern, int unit) {
     if (pattern.DestinationRows.empty()) {
         return;

@@ -40,6 +40,30 @@ TEST(DestinationRow, LocalDestinationShowsFreeSpaceAndFileSystem) {
     EXPECT_TRUE(pattern.DestinationRows[0].Cells[DestinationItem::FreeSpaceText].starts_with("約 "));
 }
 
+TEST(DestinationRow, NetworkDestinationIsAskedThroughItsLocalMount) {
+    test::TempDir runtime;
+    runtime.makeDir("gvfs/smb-share:server=nas,share=backup/daily");
+    test::ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().substr(0, runtime.path().size() - 1));
+    auto pattern = patternWithDestination("//NAS/backup/daily");
+    RefreshDestinationRow(pattern, 2);
+    const auto& row = pattern.DestinationRows[0];
+    EXPECT_TRUE(row.Cells[DestinationItem::FreeSpaceText].starts_with("約 "))
+        << row.Cells[DestinationItem::FreeSpaceText];
+    EXPECT_FALSE(row.Cells[DestinationItem::FileSystemText].empty());
+    EXPECT_NE(row.Cells[DestinationItem::FileSystemText], "取得不可");
+    expectLoginCells(row);
+}
+
+TEST(DestinationRow, ChosenUnitIsStoredAndShown) {
+    test::TempDir dir;
+    SettingsStore settings(dir / "settings.reg");
+    EXPECT_EQ(FreeSpaceUnit(settings), 1);
+    auto pattern = patternWithDestination(dir / "backup");
+    ChooseFreeSpaceUnit(settings, pattern, 2);
+    EXPECT_EQ(SettingsStore(dir / "settings.reg").readNumber("Settings", "freedisk", 0), 2);
+    EXPECT_TRUE(pattern.DestinationRows[0].Cells[DestinationItem::FreeSpaceText].ends_with(" MB"));
+}
+
 TEST(DestinationRow, UnreachableDestinationsAreNotAvailable) {
     // An unplugged medium's folder, and a share nothing has mounted.
     const std::string mediumFolder = "/mnt/kasaneru-test-absent-" + std::to_string(getpid());
