@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace kasaneru::platform {
@@ -13,6 +14,9 @@ struct RoundTripCase {
     const char* utf8;
     const char* cp932;
 };
+
+// Readable case names in test listings.
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << '"' << c.utf8 << '"'; }
 
 class Cp932RoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
@@ -52,6 +56,8 @@ struct DecodeCase {
     std::string expected;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << testing::PrintToString(c.bytes); }
+
 class Cp932BadBytes : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(Cp932BadBytes, BecomeReplacementAndDecodingGoesOn) {
@@ -75,6 +81,8 @@ struct EncodeCase {
     std::string utf8;
     std::string expected;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << testing::PrintToString(c.utf8); }
 
 class Cp932Unencodable : public testing::TestWithParam<EncodeCase> {};
 
@@ -123,6 +131,8 @@ struct SanitizeCase {
     std::string input;
     std::string expected;
 };
+
+void PrintTo(const SanitizeCase& c, std::ostream* os) { *os << testing::PrintToString(c.input); }
 
 class Utf8Sanitize : public testing::TestWithParam<SanitizeCase> {};
 
