@@ -1,1 +1,221 @@
-// (in progress)
+#include "engine/sync_pass.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "engine/destination_paths.h"
+#include "engine/engine_lines.h"
+#include "engine/file_copy.h"
+#include "engine/progress.h"
+#include "platform/dir_search.h"
+#include "platform/file_attributes.h"
+
+namespace kasaneru {
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool IsFileLike(platform::EntryKind kind) {
+    return kind == platform::EntryKind::File || kind == platform::EntryKind::Symlink;
+}
+
+bool IsExistingFolder(const std::string& path) {
+    const std::optional<platform::DirEntry> entry = platform::findEntry(path);
+    return entry && entry->kind == platform::EntryKind::Directory;
+}
+
+// A temporary copy left behind by an interrupted run; it may carry the source's read-only bit.
+void RemoveLeftoverCopy(const std::string& path) {
+    if (platform::deleteFile(path) == EACCES) {
+        platform::writeAttributes(path, platform::kAttrArchive);
+        platform::deleteFile(path);
+    }
+}
+
+// Moves a candidate below the deleted-files folder, its whole path below the drive recreated
+// there. Failures are silent and leave the file where it is.
+void MoveToDeletedFilesFolder(EngineContext& ctx, const std::string& entry) {
+    const platform::PathStyle& style = ctx.style;
+    const std::string folder = style.folderPart(ctx.live.DeletedFilesFolder + style.separator());
+    const std::string target = MapBelowRoot(style, folder, entry);
+    if (ctx.dryRun != nullptr) {
+        ctx.dryRun->moves.emplace_back(entry, target);
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(platform::entrySystemPath(style.folderPart(target)),
+                                        ignored);
+    if (!CopyOneFile(ctx, entry, target)) {
+        return;
+    }
+    if (ctx.live.DeleteIgnoringAttributes) {
+        platform::writeAttributes(entry, platform::kAttrArchive);
+    }
+    platform::deleteFile(entry);
+}
+
+// Deletes a candidate, asking first while the user wants to be asked. False when the user
+// aborted the deletions of the pattern.
+bool DeleteCandidate(EngineContext& ctx, const std::string& entry) {
+    if (ctx.dryRun != nullptr) {
+        ctx.dryRun->deletions.push_back(entry);
+        return true;
+    }
+    // Archive only, so that read-only, hidden and system files can go too.
+    if (ctx.live.DeleteIgnoringAttributes) {
+        platform::writeAttributes(entry, platform::kAttrArchive);
+    }
+    if (ctx.live.ConfirmDeletions && ctx.state.AskBeforeDelete) {
+        switch (ctx.host.askDeletion(entry + " を削除しますか?")) {
+            case DeleteAnswer::Yes:
+                break;
+            case DeleteAnswer::YesToAll:
+                ctx.state.AskBeforeDelete = false;
+                break;
+            case DeleteAnswer::No:
+                return true;
+            case DeleteAnswer::Abort:
+                LineDeletionsAborted(ctx);
+                ctx.state.DeletionAborted = true;
+                return false;
+        }
+    }
+    const int error = platform::deleteFile(entry);
+    if (error == 0) {
+        LineFileDeleted(ctx, entry);
+    } else {
+        LineDeleteFailed(ctx, error, entry);
+    }
+    return true;
+}
+
+// Deepest first, so that a tree whose files were just deleted goes from the bottom up. A folder
+// stays when its source counterpart exists or when it still holds anything.
+void RemoveEmptyFolders(EngineContext& ctx, const std::string& destinationRoot,
+                        const std::vector<std::string>& folders) {
+    if (!ctx.live.DeleteEmptyFolders || folders.empty() || ctx.dryRun != nullptr) {
+        return;
+    }
+    // The part below the root starts with the separator that ends the destination root.
+    const std::size_t below = destinationRoot.empty() ? 0 : destinationRoot.size() - 1;
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        const std::string& folder = *it;
+        const std::string source =
+            ctx.state.SourceDrivePrefix + folder.substr(std::min(below, folder.size()));
+        if (IsExistingFolder(source)) {
+            continue;
+        }
+        platform::writeAttributes(folder, platform::kAttrArchive);
+        std::error_code error;
+        std::filesystem::remove(platform::entrySystemPath(folder), error);
+        if (!error && !IsExistingFolder(folder)) {
+            LineEmptyFolderRemoved(ctx, folder);
+        }
+    }
+}
+
+}  // namespace
+
+void ListMirrorCandidates(EngineContext& ctx, const std::string& sourcePath,
+                          const std::string& destinationRoot, MirrorCandidates& candidates) {
+    const platform::PathStyle& style = ctx.style;
+    ctx.state.SourceDrivePrefix = style.sourceDrivePrefix(sourcePath);
+    if (ctx.live.KeepSourceFolderName) {
+        // The source's own mapped path: for a single file that is the file's copy, which has
+        // nothing below it, so such an item never deletes its neighbours.
+        const std::string root = MapBelowRoot(style, destinationRoot, sourcePath);
+        if (!ctx.state.CancelRequested) {
+            ReportStatus(ctx, sourcePath, Phase::Listing);
+        }
+        if (style.endsWithSeparator(root)) {
+            ListDestinationTree(ctx, candidates, root);
+        }
+        return;
+    }
+    // The whole destination, once per pattern, at its first source item.
+    if (ctx.state.MirrorListPending) {
+        ctx.state.MirrorListPending = false;
+        if (!ctx.state.CancelRequested) {
+            ReportStatus(ctx, sourcePath, Phase::Listing);
+        }
+        ListDestinationTree(ctx, candidates, destinationRoot);
+    }
+}
+
+void ListDestinationTree(EngineContext& ctx, MirrorCandidates& candidates,
+                         const std::string& folder) {
+    if (ctx.state.CancelRequested) {
+        return;
+    }
+    // Collected first, so that the folder is closed again before its subfolders are listed.
+    std::vector<platform::DirEntry> entries;
+    platform::listDirectory(
+        folder,
+        [&entries](const platform::DirEntry& entry) {
+            entries.push_back(entry);
+            return true;
+        },
+        false);
+    const char separator = ctx.style.separator();
+    for (const platform::DirEntry& entry : entries) {
+        ctx.host.pumpEvents();
+        const std::string path = folder + entry.name;
+        if (entry.kind == platform::EntryKind::Directory) {
+            if (!entry.name.starts_with('.')) {
+                candidates.append(path + separator);
+                ListDestinationTree(ctx, candidates, path + separator);
+            }
+        } else if (IsFileLike(entry.kind)) {
+            if (EndsWith(entry.name, kTempCopySuffix)) {
+                if (ctx.dryRun == nullptr) {
+                    RemoveLeftoverCopy(path);
+                }
+            } else {
+                candidates.append(path);
+            }
+        }
+    }
+}
+
+bool RunSyncPass(EngineContext& ctx, const std::string& destinationRoot,
+                 const MirrorCandidates& candidates) {
+    if (candidates.empty() || ctx.state.DeletionAborted) {
+        return true;
+    }
+    std::vector<std::string> emptyFolderCandidates;
+    for (const std::string& entry : candidates.entries()) {
+        if (ctx.state.CancelRequested) {
+            return false;
+        }
+        const std::optional<platform::DirEntry> found = platform::findEntry(entry);
+        if (!found) {
+            continue;
+        }
+        if (found->kind == platform::EntryKind::Directory) {
+            if (ctx.live.DeleteEmptyFolders) {
+                emptyFolderCandidates.push_back(entry);
+            }
+            continue;
+        }
+        // A listed folder is never taken for a file, whatever took its place since.
+        if (!IsFileLike(found->kind) || ctx.style.endsWithSeparator(entry)) {
+            continue;
+        }
+        if (ctx.live.MoveDeletedFiles) {
+            MoveToDeletedFilesFolder(ctx, entry);
+        } else if (!DeleteCandidate(ctx, entry)) {
+            return false;
+        }
+    }
+    RemoveEmptyFolders(ctx, destinationRoot, emptyFolderCandidates);
+    return true;
+}
+
+}  // namespace kasaneru
