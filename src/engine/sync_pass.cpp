@@ -45,6 +45,10 @@ void MoveToDeletedFilesFolder(EngineContext& ctx, const std::string& entry) {
     const platform::PathStyle& style = ctx.style;
     const std::string folder = style.folderPart(ctx.live.DeletedFilesFolder + style.separator());
     const std::string target = MapBelowRoot(style, folder, entry);
+    // A blank folder maps a file onto itself; "moving" it would delete the one copy there is.
+    if (target == entry) {
+        return;
+    }
     if (ctx.dryRun != nullptr) {
         ctx.dryRun->moves.emplace_back(entry, target);
         return;

@@ -476,17 +476,20 @@ TEST_F(SyncPassTest, MovedFilesKeepTheirWholePathBelowTheDeletedFilesFolder) {
 }
 
 TEST_F(SyncPassTest, MovesOfProtectedOrUnmovableFilesAreSilent) {
+    enum class Trash { Usable, BelowAFile, Blank };
     const struct {
         const char* name;
         bool readOnly;
         bool ignoringAttributes;
-        bool trashBlocked;  // the deleted-files folder lies below a plain file
+        Trash trash;
         bool originalStays;
         bool copyMade;
     } cases[] = {
-        {"read-only, attributes kept", true, false, false, true, true},
-        {"read-only, attributes ignored", true, true, false, false, true},
-        {"no folder for the copy", false, false, true, true, false},
+        {"read-only, attributes kept", true, false, Trash::Usable, true, true},
+        {"read-only, attributes ignored", true, true, Trash::Usable, false, true},
+        {"no folder for the copy", false, false, Trash::BelowAFile, true, false},
+        // A blank folder would map the file onto itself: it must not vanish.
+        {"blank deleted-files folder", false, true, Trash::Blank, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,7 +498,17 @@ TEST_F(SyncPassTest, MovesOfProtectedOrUnmovableFilesAreSilent) {
         f.live.DeleteIgnoringAttributes = c.ignoringAttributes;
         TempDir place;
         const std::string blocker = put(place / "blocker");
-        f.live.DeletedFilesFolder = c.trashBlocked ? blocker + "/trash" : place / "trash";
+        switch (c.trash) {
+            case Trash::Usable:
+                f.live.DeletedFilesFolder = place / "trash";
+                break;
+            case Trash::BelowAFile:
+                f.live.DeletedFilesFolder = blocker + "/trash";
+                break;
+            case Trash::Blank:
+                f.live.DeletedFilesFolder = "";
+                break;
+        }
         EngineContext context = f.context();
         const std::string file = put(place / "dst/gone.txt", "data");
         if (c.readOnly) {
@@ -505,6 +518,9 @@ TEST_F(SyncPassTest, MovesOfProtectedOrUnmovableFilesAreSilent) {
         RunSyncPass(context, place / "dst/", candidatesOf({file}));
 
         EXPECT_EQ(Exists(file), c.originalStays);
+        if (c.originalStays) {
+            EXPECT_EQ(test::readFile(file), "data");
+        }
         EXPECT_EQ(Exists(place / "trash" + file), c.copyMade);
         EXPECT_THAT(f.host.pane, IsEmpty());
         EXPECT_THAT(f.log.lines, IsEmpty());
