@@ -13,7 +13,9 @@ inline constexpr const char* kTempCopySuffix = ".ksl_tmp";
 // Copies one file (or symbolic link, as a link) to a temporary file beside dst, with per-file
 // progress, cancellation between blocks, the source's times, attributes and compression, and
 // replaces dst only when complete. Returns true when copied; otherwise ctx.state.LastCopyError
-// holds the errno (0 when cancelled) and dst is as it was.
+// holds the errno (0 when cancelled) and dst is as it was. A protected dst is refused with EACCES.
+// FIFOs, sockets and devices are never opened (ENOTSUP). With a dry run attached it changes
+// nothing and returns true; the caller records what it would have copied.
 bool CopyOneFile(EngineContext& ctx, const std::string& src, const std::string& dst);
 
 // Sets dst's last write time to src's (last access kept). Silent on failure.
