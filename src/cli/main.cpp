@@ -2,13 +2,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/dry_run_command.h"
 #include "cli/show_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "Usage: kasaneru-cli show [--json] FILE.kpt\n"
+    "       kasaneru-cli dry-run [--json] FILE.kpt\n"
     "  show      print a backup pattern: sources, destination and options\n"
+    "  dry-run   list what a run would copy, delete and move, changing nothing\n"
     "  --json    print it as one JSON object\n";
 
 }  // namespace
@@ -31,6 +34,9 @@ int main(int argc, char* argv[]) {
     }
     if (command == "show" && files.size() == 1) {
         return kasaneru::cli::RunShowCommand(files[0], json, std::cout);
+    }
+    if (command == "dry-run" && files.size() == 1) {
+        return kasaneru::cli::RunDryRunCommand(files[0], json, std::cout, std::cerr);
     }
     std::cerr << kUsage;
     return 2;
