@@ -18,10 +18,10 @@ struct CopyLists {
     std::vector<std::string> targets;
 };
 
-// Whether a source file is due for an existing destination entry (`destination` is nullopt when
+// Whether a source file is due for an existing destination entry (`destination` is nullptr when
 // the destination's search failed). Times are packed local stamps compared as signed numbers.
-bool IsDue(const platform::DirEntry& source, const platform::DirEntry* destination,
-           Compare mode, const OptionSet& live);
+bool IsDue(const platform::DirEntry& source, const platform::DirEntry* destination, Compare mode,
+           const OptionSet& live);
 
 // The file name in the chosen case (ASCII letters only; other characters keep theirs).
 std::string ConvertNameCase(Case nameCase, const std::string& name);
