@@ -1,1 +1,230 @@
-// (in progress)
+#include "platform/network_mount.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/network_paths.h"
+
+extern char** environ;
+
+namespace kasaneru::platform {
+namespace {
+
+// `gio mount -u` waits for the daemon; a hung daemon must not hang the run.
+constexpr std::chrono::seconds kUnmountTimeLimit{30};
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = asciiLower(c);
+    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+}
+
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+            hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// Everything but the unreserved characters is escaped, so a name never reads as URI syntax.
+std::string uriEscaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+// The keys of a GVfs folder name "smb-share:server=nas,share=data[,user=…,domain=…,port=…]".
+struct GvfsMount {
+    std::string server;
+    std::string share;
+    std::string user;
+    std::string domain;
+    std::string port;
+};
+
+std::optional<GvfsMount> parseGvfsFolderName(std::string_view name) {
+    constexpr std::string_view kScheme = "smb-share:";
+    if (name.substr(0, kScheme.size()) != kScheme) {
+        return std::nullopt;
+    }
+    name.remove_prefix(kScheme.size());
+    GvfsMount mount;
+    while (!name.empty()) {
+        const std::size_t comma = name.find(',');
+        const std::string_view pair = name.substr(0, comma);
+        if (const std::size_t equals = pair.find('='); equals != std::string_view::npos) {
+            const std::string_view key = pair.substr(0, equals);
+            std::string value = percentDecoded(pair.substr(equals + 1));
+            if (key == "server") {
+                mount.server = std::move(value);
+            } else if (key == "share") {
+                mount.share = std::move(value);
+            } else if (key == "user") {
+                mount.user = std::move(value);
+            } else if (key == "domain") {
+                mount.domain = std::move(value);
+            } else if (key == "port") {
+                mount.port = std::move(value);
+            }
+        }
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        name.remove_prefix(comma + 1);
+    }
+    if (mount.server.empty() || mount.share.empty()) {
+        return std::nullopt;
+    }
+    return mount;
+}
+
+// The location GVfs knows the mount by, user and domain included.
+std::string smbUriOf(const GvfsMount& mount) {
+    std::string uri = "smb://";
+    if (!mount.user.empty()) {
+        if (!mount.domain.empty()) {
+            uri += uriEscaped(mount.domain) + ";";
+        }
+        uri += uriEscaped(mount.user) + "@";
+    }
+    uri += uriEscaped(mount.server);
+    if (!mount.port.empty()) {
+        uri += ":" + uriEscaped(mount.port);
+    }
+    return uri + "/" + uriEscaped(mount.share);
+}
+
+std::string runtimeDir() {
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    return "/run/user/" + std::to_string(::getuid());
+}
+
+// Every GVfs mount of the share: one per user name it was mounted with.
+std::vector<GvfsMount> gvfsMountsOf(const NetworkPath& target) {
+    std::vector<GvfsMount> found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(runtimeDir() + "/gvfs", error), end;
+         !error && it != end; it.increment(error)) {
+        const std::optional<GvfsMount> mount = parseGvfsFolderName(it->path().filename().string());
+        if (mount && equalsIgnoringCase(mount->server, target.server) &&
+            equalsIgnoringCase(mount->share, target.share)) {
+            found.push_back(*mount);
+        }
+    }
+    return found;
+}
+
+// Runs `gio mount -u -f URI` (forced, as open files must not keep the share connected) with
+// its output discarded; 0 or an errno value.
+int runGioUnmount(const std::string& uri) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "gio";
+    std::string command = "mount";
+    std::string unmount = "-u";
+    std::string force = "-f";
+    std::string location = uri;
+    char* argv[] = {program.data(), command.data(),  unmount.data(),
+                    force.data(),   location.data(), nullptr};
+    pid_t child = 0;
+    const int spawnError = posix_spawnp(&child, "gio", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) {
+        return spawnError;
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + kUnmountTimeLimit;
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(child, &status, WNOHANG);
+        if (done == child) {
+            break;
+        }
+        if (done < 0 && errno != EINTR) {
+            return ECHILD;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(child, SIGKILL);
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            return ETIMEDOUT;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return (WIFEXITED(status) && WEXITSTATUS(status) == 0) ? 0 : EIO;
+}
+
+}  // namespace
+
+int unmountNetworkShare(const std::string& networkPath) {
+    const std::optional<NetworkPath> target = splitNetworkPath(networkPath);
+    if (!target) {
+        return EINVAL;
+    }
+    const std::vector<GvfsMount> mounts = gvfsMountsOf(*target);
+    if (mounts.empty()) {
+        return ENOENT;
+    }
+    int result = 0;
+    for (const GvfsMount& mount : mounts) {
+        if (const int error = runGioUnmount(smbUriOf(mount)); error != 0) {
+            result = error;
+        }
+    }
+    return result;
+}
+
+}  // namespace kasaneru::platform
