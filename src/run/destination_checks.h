@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/backup_pattern.h"
+#include "platform/volumes.h"
 #include "run/companion_library.h"
 #include "run/run_host.h"
 
@@ -32,6 +33,9 @@ void DisconnectResource(RunHost& host, const std::string& path);
 // cannot be written (the user may go on), an optical drive that cannot be written. False refuses
 // the run (the user was told).
 bool CheckDestinationDrive(RunHost& host, const std::string& destinationPath);
+// The same checks for a drive type already known, with the write test in `volumeRoot` (ending
+// in "/"): what CheckDestinationDrive does once it has classified the destination.
+bool CheckDriveOfType(RunHost& host, platform::DriveType type, const std::string& volumeRoot);
 
 // Whether the run must ask before going on because the volume label differs.
 bool VolumeLabelMismatch(const std::string& destinationPath, const OptionSet& options);
