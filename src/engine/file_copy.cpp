@@ -209,6 +209,11 @@ bool copyData(EngineContext& ctx, CopyDisplay& display, int in, int out, std::si
         // An event handler that throws ends the copy like a failed write.
         return fail(ctx, errno != 0 ? errno : EIO);
     }
+    // A read that came up short of the size the file had when opened (a file cut meanwhile, a
+    // network read that gave up) would make an incomplete copy look whole.
+    if (done < total) {
+        return fail(ctx, EIO);
+    }
     return true;
 }
 

@@ -21,7 +21,12 @@ bool CopyOneFile(EngineContext& ctx, const std::string& src, const std::string& 
 // Sets dst's last write time to src's (last access kept). Silent on failure.
 void CopyFileTimes(const std::string& src, const std::string& dst);
 
-enum class CompressionMode { MirrorFile = 1, CompressFile = 2, MirrorFolder = 3, CompressFolder = 4 };
+enum class CompressionMode {
+    MirrorFile = 1,
+    CompressFile = 2,
+    MirrorFolder = 3,
+    CompressFolder = 4
+};
 void SetCompressionState(const std::string& src, const std::string& dst, CompressionMode mode);
 
 // The read buffer size for a source of `size` bytes (the automatic rule), or the fixed size.

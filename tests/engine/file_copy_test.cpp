@@ -255,6 +255,21 @@ TEST_F(FileCopyTest, AFailingCopyKeepsThePreviousCopyAndReportsItsError) {
     EXPECT_EQ(readFile(blocker), "a file, not a folder");
 }
 
+TEST_F(FileCopyTest, ASourceCutShortDuringTheCopyFailsAndKeepsThePreviousCopy) {
+    const std::string src = dir.writeFile("src/log.txt", bytes(50'000));
+    const std::string dst = dir.writeFile("dst/log.txt", "previous backup");
+    int pumps = 0;
+    fx.host.onPump = [&] {
+        if (++pumps == 2) {
+            ASSERT_EQ(truncate(src.c_str(), 10'000), 0);
+        }
+    };
+    EXPECT_FALSE(CopyOneFile(ctx, src, dst));
+    EXPECT_EQ(fx.state.LastCopyError, EIO);
+    EXPECT_EQ(readFile(dst), "previous backup");
+    EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("log.txt"));
+}
+
 TEST_F(FileCopyTest, AProtectedDestinationIsRefusedAndKept) {
     const std::string src = dir.writeFile("src/a.txt", "new");
     for (const std::uint32_t protection : {kAttrReadOnly, kAttrHidden, kAttrSystem}) {
