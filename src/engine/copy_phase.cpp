@@ -66,7 +66,10 @@ bool copyWithOptions(EngineContext& ctx, const OptionSnapshot& snapshot, const s
         copied = CopyOneFile(ctx, src, dst);
     }
 
-    if (!copied && snapshot.OverwriteIgnoringAttributes && platform::findEntry(dst)) {
+    // A cancelled copy leaves the previous backup copy as it was; it is not retried, so that its
+    // attributes are not touched either.
+    const bool cancelled = !copied && ctx.state.LastCopyError == 0;
+    if (!copied && !cancelled && snapshot.OverwriteIgnoringAttributes && platform::findEntry(dst)) {
         const auto sourceAttributes = platform::readAttributes(src);
         platform::writeAttributes(dst, platform::kAttrArchive);
         copied = CopyOneFile(ctx, src, dst);

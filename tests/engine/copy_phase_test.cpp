@@ -354,6 +354,20 @@ TEST_F(CopyPhaseTest, CancellationEndsThePhaseBeforeTheNextPair) {
     EXPECT_EQ(fx.state.ProgressPosition, 1);
 }
 
+TEST_F(CopyPhaseTest, ACancelledCopyIsNotRetriedOverAProtectedCopy) {
+    CopyLists lists;
+    add(lists, "a.txt");
+    const auto previous = dir.writeFile("bk/a.txt", "previous");
+    ASSERT_EQ(platform::writeAttributes(previous, kAttrReadOnly | kAttrHidden), 0);
+    snapshot.OverwriteIgnoringAttributes = true;
+    fx.host.onPump = [&] { fx.state.CancelRequested = true; };
+
+    EXPECT_FALSE(RunCopyPhase(ctx, snapshot, root, lists));
+    EXPECT_EQ(readFile(previous), "previous");
+    EXPECT_EQ(settableAttributesOf(previous) & kAttrReadOnly, kAttrReadOnly);
+    EXPECT_FALSE(hasTemporaryFile(root));
+}
+
 TEST_F(CopyPhaseTest, ADryRunRecordsThePairsAndChangesNothing) {
     DryRunRecord record;
     ctx.dryRun = &record;
