@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -189,6 +190,40 @@ TEST_F(BackupSourceItemTest, ASingleFileSourceWritesNoPhaseLines) {
     EXPECT_EQ(treeOf(bk), (std::map<std::string, std::string>{{"b.txt", "beta"}}));
     EXPECT_THAT(fx.host.pane, ElementsAre("フォルダ作成..." + kSpace + destination,
                                           src + "Sub/b.txt --> " + bk + "b.txt"));
+}
+
+TEST_F(BackupSourceItemTest, NamesThatAreNotUtf8AreBackedUpAndKept) {
+    const std::string odd = "caf\xE9-\xFF\xFE.txt";  // Latin-1 bytes, as old media name files
+    dir.writeFile("src/" + odd, "bytes");
+    fx.live.MirrorSource = true;
+    run();
+    EXPECT_EQ(test::readFile(bk + odd), "bytes");
+    EXPECT_THAT(paneLinesStartingWith(src + odd), ElementsAre(src + odd + " --> " + bk + odd));
+
+    fx.host.pane.clear();
+    run();  // up to date, and the mirror recognises it as the source's
+    EXPECT_EQ(test::readFile(bk + odd), "bytes");
+    EXPECT_THAT(paneLinesStartingWith(src), IsEmpty());
+    EXPECT_THAT(paneLinesStartingWith("ファイル削除"), IsEmpty());
+}
+
+TEST_F(BackupSourceItemTest, AFileThatVanishesBeforeItsCopyKeepsItsBackup) {
+    run();
+    // A newer a.txt is due; it disappears once the copy phase has begun.
+    dir.writeFile("src/a.txt", "alpha 2");
+    const auto newer = fs::last_write_time(src + "a.txt") + std::chrono::hours(1);
+    fs::last_write_time(src + "a.txt", newer);
+    fx.host.pane.clear();
+    fx.host.onPump = [&] {
+        if (!fx.host.pane.empty() && fx.host.pane.back().rfind("更新処理中", 0) == 0) {
+            fs::remove(src + "a.txt");
+        }
+    };
+    run();
+    EXPECT_EQ(test::readFile(bk + "a.txt"), "alpha");
+    EXPECT_EQ(fx.state.ErrorCount, 1);
+    EXPECT_THAT(fx.host.pane, Contains("Error:2 " + src + "a.txt --> " + bk + "a.txt --- " +
+                                       ErrorMessageText(ENOENT)));
 }
 
 TEST(TakeOptionSnapshot, CapturesTheRunsOptionsWithSubstitutesForEmptyGroups) {
