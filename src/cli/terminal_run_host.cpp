@@ -1,5 +1,7 @@
 #include "cli/terminal_run_host.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -37,7 +39,10 @@ void InstallCancelHandler() {
 }
 
 TerminalRunHost::TerminalRunHost(RunState& state, TerminalAnswers answers, bool progressBar)
-    : state_(state), answers_(answers), progressBar_(progressBar) {}
+    : state_(state),
+      answers_(answers),
+      progressBar_(progressBar),
+      stdoutIsTerminal_(isatty(STDOUT_FILENO) != 0) {}
 
 void TerminalRunHost::showMessage(MessageKind kind, const std::string& text) {
     clearProgressLine();
@@ -59,7 +64,11 @@ void TerminalRunHost::pumpEvents() {
 
 void TerminalRunHost::appendPaneLine(const std::string& line) {
     clearProgressLine();
-    std::cout << line << '\n' << std::flush;
+    std::cout << line << '\n';
+    // A person watching sees each line as it comes; a file or pipe takes them in blocks.
+    if (stdoutIsTerminal_) {
+        std::cout << std::flush;
+    }
 }
 
 void TerminalRunHost::setOverallProgress(int position, int maximum) {

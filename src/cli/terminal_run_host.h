@@ -54,6 +54,7 @@ private:
     RunState& state_;
     TerminalAnswers answers_;
     bool progressBar_;
+    bool stdoutIsTerminal_;
     bool progressShown_ = false;
     bool toldUnattended_ = false;
     std::chrono::steady_clock::time_point lastDraw_{};
