@@ -231,13 +231,31 @@ private:
     bool oldDestinationFormat_ = false;
 };
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Pattern files are CP932. A Linux file name can hold characters CP932 has no code for; writing
+// them as "?" would point the pattern at paths that do not exist (and the next run would drop
+// those sources), so such a pattern is written in UTF-8 behind a byte-order mark instead.
 std::string encodeLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) {
         text += line;
         text += "\r\n";
     }
-    return platform::utf8ToCp932(text);
+    std::string bytes = platform::utf8ToCp932(text);
+    if (platform::cp932ToUtf8(bytes) == text) {
+        return bytes;
+    }
+    // Bytes that are not UTF-8 (names from old media) are kept as they are: they name the file.
+    return std::string(kUtf8Mark) + text;
+}
+
+// The text of a pattern file: UTF-8 after a byte-order mark, CP932 otherwise.
+std::string decodeBytes(std::string_view bytes) {
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        return std::string(bytes.substr(kUtf8Mark.size()));
+    }
+    return platform::cp932ToUtf8(bytes);
 }
 
 }  // namespace
@@ -298,7 +316,7 @@ void resetForLoad(BackupPattern& pattern, const PatternContext& context) {
 }
 
 void readDecoded(BackupPattern& pattern, std::string_view bytes, const PatternContext& context) {
-    const std::string text = platform::cp932ToUtf8(bytes);
+    const std::string text = decodeBytes(bytes);
     PatternReader(pattern, context, text).read();
 }
 
@@ -327,7 +345,7 @@ bool ReadPatternFile(BackupPattern& pattern, const std::string& path,
 }
 
 bool IsOldPatternFormat(std::string_view bytes) {
-    const std::string text = platform::cp932ToUtf8(bytes.substr(0, 64));
+    const std::string text = decodeBytes(bytes.substr(0, 64));
     return LineReader(text).next() == kOldSources;
 }
 

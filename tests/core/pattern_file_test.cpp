@@ -304,6 +304,32 @@ TEST_F(PatternFileTest, BrokenInputNeverCrashesOrHangs) {
     EXPECT_EQ(pattern.Sources.size(), 1u);
 }
 
+TEST_F(PatternFileTest, NamesCp932CannotHoldAreWrittenInUtf8AndReadBack) {
+    BackupPattern pattern;
+    pattern.SetFilePath(dir / "p.kpt");
+    // An accented Latin name, an emoji, and bytes from an old medium that are not UTF-8.
+    for (const std::string path : {"/data/Café/", "/data/😀.txt", "/data/caf\xE9.txt"}) {
+        SourceItem item;
+        item.Path = path;
+        pattern.Sources.push_back(item);
+    }
+    ASSERT_TRUE(WritePatternFile(pattern, host));
+    const std::string bytes = readFile(pattern.FilePath());
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    const auto loaded = load(bytes);
+    ASSERT_EQ(loaded.Sources.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(loaded.Sources[i].Path, pattern.Sources[i].Path);
+    }
+
+    // Japanese alone still goes to CP932, as every version of the program reads it.
+    pattern.Sources = {pattern.Sources[0]};
+    pattern.Sources[0].Path = "/data/写真/";
+    ASSERT_TRUE(WritePatternFile(pattern, host));
+    EXPECT_NE(readFile(pattern.FilePath()).find(platform::utf8ToCp932("写真")), std::string::npos);
+    EXPECT_NE(readFile(pattern.FilePath()).substr(0, 3), "\xEF\xBB\xBF");
+}
+
 TEST_F(PatternFileTest, NetworkBlockFillsAnOldDestinationsLoginCells) {
     const auto loaded = load(crlf({"**CopyBefore**", "**CopyAfter**", "//nas/backup",
                                    "**CopyOption**", "<Backup>", "True", "<FileName>", "True",

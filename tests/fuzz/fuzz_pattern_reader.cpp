@@ -1,6 +1,5 @@
 // Reads arbitrary bytes as a pattern file, writes what it read and reads that again: the second
-// reading must give the first one's sources, destination and options (texts compared as they
-// survive the file's encoding).
+// reading must give the first one's sources, destination and options.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include <string_view>
 
 #include "core/pattern_file.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -24,9 +22,8 @@ public:
     void showBalloon(const std::string&, const std::string&, int) override {}
 };
 
-std::string throughFile(const std::string& text) {
-    return platform::cp932ToUtf8(platform::utf8ToCp932(text));
-}
+// Every text survives the file: CP932 when it can hold it, UTF-8 otherwise.
+std::string throughFile(const std::string& text) { return text; }
 
 // An option text that is blank is written as "None" and so reads back empty.
 std::string optionThroughFile(const std::string& text) {
@@ -56,12 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     BackupPattern first;
     ReadPatternBytes(first, std::string_view(reinterpret_cast<const char*>(data), size), context);
 
-    std::string written;
-    for (const auto& line : PatternFileLines(first)) {
-        written += line + "\r\n";
-    }
     BackupPattern second;
-    ReadPatternBytes(second, platform::utf8ToCp932(written), context);
+    second.SetFilePath((std::filesystem::temp_directory_path() / "kasaneru-fuzz.kpt").string());
+    first.SetFilePath(second.FilePath());
+    WritePatternFile(first, host);
+    ReadPatternFile(second, second.FilePath(), context);
 
     check(second.StatusLine == throughFile(first.StatusLine), "status line");
     check(second.Sources.size() == first.Sources.size(), "source count");
