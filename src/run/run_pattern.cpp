@@ -258,7 +258,11 @@ private:
         BackupPattern& pattern = context_.pattern;
         RunState& state = context_.state;
         context_.host.setWindowTitle(PatternTitle(path));
-        ReadPatternFile(pattern, path, {context_.host, context_.shell, context_.settings});
+        // A pattern that cannot be read is skipped after its message: running the rows still
+        // loaded from the previous pattern in its name would back up what nobody asked for.
+        if (!ReadPatternFile(pattern, path, {context_.host, context_.shell, context_.settings})) {
+            return;
+        }
         pattern.SetFilePath(path);
         context_.host.patternChanged();
         WriteContinuousModeLine(context_.host, log_.get(), fileNameOf(path));

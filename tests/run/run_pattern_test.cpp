@@ -341,6 +341,36 @@ TEST_F(RunPatternTest, ContinuousRunWithoutAPreviousPatternEndsEmpty) {
     EXPECT_EQ(host.title, "Kasaneru");
 }
 
+TEST_F(RunPatternTest, AMissingPatternInTheListIsReportedAndTheListGoesOn) {
+    dir.writeFile("c/x.txt", "from c");
+    const auto c = writePattern("C", {dir / "c/"}, dir / "bk-c");
+    const std::string missing = dir / "missing.kpt";
+    dir.writeFile("program/kasa.pat", "header\r\nTrue\r\n" + missing + "\r\nTrue\r\n" + c + "\r\n");
+    dir.writeFile("p/y.txt", "from p");
+    load(writePattern("P", {dir / "p/"}, dir / "bk-p"));
+
+    run(true);
+    EXPECT_THAT(host.messages.front().text, HasSubstr(missing + " は読み込めませんでした。"));
+    EXPECT_FALSE(exists(dir / "bk-p/y.txt"));  // the rows still loaded are not run in its place
+    EXPECT_EQ(readFile(dir / "bk-c/x.txt"), "from c");
+    EXPECT_EQ(pattern.PatternName, "P");
+}
+
+TEST_F(RunPatternTest, ALogSizeThatIsNotANumberStopsTheRunBeforeItStarts) {
+    dir.writeFile("src/a.txt", "alpha");
+    load(writePattern("p", {dir / "src/"}, dir / "bk"));
+    settings.write(settings::logflg, true);
+    settings.write(settings::logsizeflg, true);
+    settings.write(settings::logsize, "1MB");
+    dir.writeFile("logs/KSLite.log", "earlier run\r\n");
+
+    EXPECT_EQ(run(false).end, RunEnd::Refused);
+    ASSERT_EQ(host.unexpectedErrors.size(), 1u);
+    EXPECT_EQ(host.unexpectedErrors[0], "'logsize' は整数ではありません");
+    EXPECT_FALSE(exists(dir / "bk/a.txt"));
+    EXPECT_FALSE(state.RunInProgress);
+}
+
 TEST_F(RunPatternTest, ALogFileThatCannotBeWrittenEndsTheRunWithAnError) {
     dir.writeFile("src/a.txt", "alpha");
     load(writePattern("p", {dir / "src/"}, dir / "bk"));
