@@ -139,18 +139,23 @@ TEST_F(IntervalTest, FiringDuringAnotherRunIsSkippedAndTheCountRestarts) {
 }
 
 TEST_F(IntervalTest, FiringInsideAnIntervalRunIsSkipped) {
-    setInterval("1");
-    interval.switchOn(store, host);
-    bool busyInside = false;
-    host.duringRun = [&] {
-        busyInside = interval.IntervalBusy();
-        host.duringRun = nullptr;  // one nested tick is enough
-        interval.tick(store, host);
-    };
-    interval.tick(store, host);
-    EXPECT_TRUE(busyInside);
-    EXPECT_FALSE(interval.IntervalBusy());
-    EXPECT_THAT(host.trace, ElementsAre("timer on", "run single", kSkipped));
+    // Whether or not the run has got as far as setting RunInProgress.
+    for (const bool markRunning : {true, false}) {
+        RecordingSchedulerHost recorder;
+        recorder.markRunning = markRunning;
+        IntervalAutoUpdate update;
+        setInterval("1");
+        update.switchOn(store, recorder);
+        bool busyInside = false;
+        recorder.duringRun = [&] {
+            busyInside = update.IntervalBusy();
+            update.tick(store, recorder);
+        };
+        update.tick(store, recorder);
+        EXPECT_TRUE(busyInside);
+        EXPECT_FALSE(update.IntervalBusy());
+        EXPECT_THAT(recorder.trace, ElementsAre("timer on", "run single", kSkipped));
+    }
 }
 
 TEST_F(IntervalTest, SwitchingOffStopsTheTicksAndKeepsTheCount) {

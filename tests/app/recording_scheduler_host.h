@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scheduler_host.h"
@@ -28,15 +29,21 @@ public:
     void runPattern(bool continuous) override {
         trace.push_back(continuous ? "run continuous" : "run single");
         if (duringRun) {
-            running = true;
-            duringRun();
+            // Taken out first: a nested run inside the hook gets none.
+            const auto hook = std::move(duringRun);
+            duringRun = nullptr;
+            running = markRunning;
+            hook();
             running = false;
         }
     }
 
     bool running = false;
-    // Called inside a run (with runInProgress() true), to let timers fire during it.
+    // Called inside the next run, to let timers fire during it; runInProgress() answers
+    // `markRunning` meanwhile (false: the run is still preparing and has not set RunInProgress
+    // yet).
     std::function<void()> duringRun;
+    bool markRunning = true;
 
     std::vector<std::string> trace;
     std::vector<std::string> clock;
