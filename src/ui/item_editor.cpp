@@ -161,12 +161,11 @@ void TFrmItemEdit::Spb_Dir_AddClick() {
     if (!picker_->Execute()) {
         return;
     }
-    std::string path = pickedPath_.toStdString();
-    const platform::PathStyle& style = platform::nativePathStyle();
-    // A source folder ends in the separator; the root already does.
-    if (!destination && !style.isRoot(path)) {
-        path = style.withTrailingSeparator(path);
-    }
+    // A source folder ends in one separator (the root keeps its only one); a destination
+    // is taken as picked.
+    const std::string picked = pickedPath_.toStdString();
+    const std::string path =
+        destination ? picked : platform::nativePathStyle().withTrailingSeparator(picked);
     ui_->Edit_item_name->setText(QString::fromStdString(path));
 }
 

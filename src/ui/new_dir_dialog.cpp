@@ -44,11 +44,10 @@ void TFrmNewDir::Spb_AfterClick() {
     if (!picker_->Execute()) {
         return;
     }
-    // The user goes on typing the new name after the picked folder.
-    const platform::PathStyle& style = platform::nativePathStyle();
-    const std::string picked = lastPickedPath_.toStdString();
+    // The user goes on typing the new name after the picked folder and its separator (the root
+    // keeps its only one).
     ui_->EdtNewDir->setText(QString::fromStdString(
-        style.isRoot(picked) ? picked : style.withTrailingSeparator(picked)));
+        platform::nativePathStyle().withTrailingSeparator(lastPickedPath_.toStdString())));
 }
 
 void TFrmNewDir::Spb_MkdirClick() {
