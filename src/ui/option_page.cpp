@@ -55,6 +55,11 @@ OptionPage::OptionPage(BackupPattern& pattern, QWidget* parent)
     for (const auto& [button, index] : pages) {
         connect(button, &QToolButton::clicked, this,
                 [this, index = index] { ui_->PageControl_option->setCurrentIndex(index); });
+        // The button of the shown page stays pressed, however the page was chosen.
+        connect(ui_->PageControl_option, &QStackedWidget::currentChanged, button,
+                [button = button, index = index](int current) {
+                    button->setChecked(current == index);
+                });
     }
 
     // The up-down of the seconds edit.

@@ -208,6 +208,9 @@ private slots:
             QVERIFY(stack->currentWidget()->isAncestorOf(
                 child<QWidget>(page, QString::fromLatin1(control))));
         }
+        stack->setCurrentIndex(2);
+        QVERIFY(child<QAbstractButton>(page, QStringLiteral("TabButton_other"))->isChecked());
+        QVERIFY(!child<QAbstractButton>(page, QStringLiteral("TabButton_option1"))->isChecked());
     }
 
     // Each control writes its own option, and only it; showOptions shows it back.
