@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,6 +23,48 @@ namespace {
 constexpr const char* kCaptionAtRest = "バックアップ先";
 constexpr std::size_t kNameMax = 255;
 constexpr std::uint32_t kLowWord = 0xFFFF;
+
+// Above this size the automatic buffer rule gives way to large chunks. Up to 1 MiB the rule's
+// blocks cost at most 128 reads and writes, a fraction of a millisecond, and small files keep
+// their fine-grained progress; beyond it the number of calls grows with the size and dominates
+// the copy, while the kernel can move a chunk without passing it through our buffer.
+constexpr std::uint64_t kChunkedCopyThreshold = std::uint64_t{1} << 20;
+// One chunk between two event pumps: 4 MiB take milliseconds on a local disk and well under a
+// second on a slow stick or share, so the window stays live and cancel stays responsive.
+constexpr std::size_t kChunkSize = std::size_t{4} << 20;
+// The buffer of the plain read and write loop when the kernel cannot copy between the two files.
+constexpr std::size_t kFallbackBufferSize = std::size_t{1} << 20;
+
+// What the copy needs to know about its source, from one look at the path before anything is
+// opened (so that FIFOs and devices never are).
+struct SourceFile {
+    mode_t mode = 0;
+    std::uint64_t size = 0;
+    std::int64_t lastWrite = 0;
+    bool compressed = false;
+};
+
+int inspectSource(const std::string& local, SourceFile& source) {
+    struct statx st {};
+    if (local.empty()) {
+        return ENOENT;
+    }
+    if (::statx(AT_FDCWD, local.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+                STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME, &st) != 0) {
+        return errno;
+    }
+    source.mode = st.stx_mode;
+    source.size = S_ISDIR(st.stx_mode) ? 0 : st.stx_size;
+    source.lastWrite = platform::toFileTime(std::timespec{
+        static_cast<std::time_t>(st.stx_mtime.tv_sec), static_cast<long>(st.stx_mtime.tv_nsec)});
+    source.compressed = (st.stx_attributes_mask & STATX_ATTR_COMPRESSED) != 0 &&
+                        (st.stx_attributes & STATX_ATTR_COMPRESSED) != 0;
+    return 0;
+}
+
+bool isSpecial(mode_t mode) {
+    return !S_ISREG(mode) && !S_ISDIR(mode) && !S_ISLNK(mode);
+}
 
 // The temporary name beside dst. A name too long for the suffix is shortened first, so that a
 // file with a long name can still be backed up.
@@ -171,8 +214,86 @@ bool copyLink(EngineContext& ctx, const std::string& srcLocal, const std::string
         return fail(ctx, ENAMETOOLONG);
     }
     target.resize(static_cast<std::size_t>(length));
-    if (::symlink(target.c_str(), tempLocal.c_str()) != 0) {
+    int rc = ::symlink(target.c_str(), tempLocal.c_str());
+    if (rc != 0 && errno == EEXIST) {
+        // A leftover of an interrupted copy is in the way.
+        ::unlink(tempLocal.c_str());
+        rc = ::symlink(target.c_str(), tempLocal.c_str());
+    }
+    if (rc != 0) {
         return fail(ctx, errno);
+    }
+    return true;
+}
+
+// A new, private temporary file. A leftover of an interrupted copy (or a link planted in its
+// place) is removed rather than written through; only then is a removal needed at all.
+int createTemporary(const std::string& tempLocal) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tempLocal.c_str(), kFlags, S_IRUSR | S_IWUSR);
+    if (fd < 0 && errno == EEXIST) {
+        ::unlink(tempLocal.c_str());
+        fd = ::open(tempLocal.c_str(), kFlags, S_IRUSR | S_IWUSR);
+    }
+    return fd;
+}
+
+// Whether copy_file_range cannot be used between these two files at all, so that the plain
+// loop has to do it (another file system, an old kernel, a file system without support).
+bool needsPlainCopy(int error) {
+    return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP;
+}
+
+// One chunk of a large file: by the kernel while it can, then through `buffer`. Returns the
+// bytes copied (0 at the end of the source) or -1 with errno set.
+ssize_t copyChunk(int in, int out, std::unique_ptr<char[]>& buffer, bool mayBeShort) {
+    if (!buffer) {
+        ssize_t got = 0;
+        do {
+            got = ::copy_file_range(in, nullptr, out, nullptr, kChunkSize, 0);
+        } while (got < 0 && errno == EINTR);
+        // Some file systems answer 0 before the end of a file they cannot copy; the plain loop
+        // then tells the real end from such an answer.
+        if (got > 0 || (got == 0 && !mayBeShort) || (got < 0 && !needsPlainCopy(errno))) {
+            return got;
+        }
+        buffer = std::make_unique_for_overwrite<char[]>(kFallbackBufferSize);
+    }
+    const ssize_t got = readBlock(in, buffer.get(), kFallbackBufferSize);
+    if (got > 0) {
+        if (const int error = writeAll(out, buffer.get(), static_cast<std::size_t>(got));
+            error != 0) {
+            errno = error;
+            return -1;
+        }
+    }
+    return got;
+}
+
+// The data of a large file chunk by chunk to the end of the source, with the per-file bar and
+// cancellation between chunks. Returns false when the copy ends early, as copyData does.
+bool copyChunks(EngineContext& ctx, CopyDisplay& display, int in, int out, std::uint64_t total) {
+    std::unique_ptr<char[]> buffer;
+    std::uint64_t done = 0;
+    ssize_t got = 0;
+    try {
+        do {
+            ctx.host.pumpEvents();
+            got = copyChunk(in, out, buffer, done < total);
+            if (got < 0) {
+                return fail(ctx, errno);
+            }
+            done += static_cast<std::uint64_t>(got);
+            display.showProgress(done, total);
+            if (ctx.state.CancelRequested) {
+                return fail(ctx, 0);
+            }
+        } while (got > 0);
+    } catch (...) {
+        return fail(ctx, errno != 0 ? errno : EIO);
+    }
+    if (done < total) {
+        return fail(ctx, EIO);
     }
     return true;
 }
@@ -181,7 +302,7 @@ bool copyLink(EngineContext& ctx, const std::string& srcLocal, const std::string
 // false when the copy ends early (LastCopyError says why; 0 when cancelled).
 bool copyData(EngineContext& ctx, CopyDisplay& display, int in, int out, std::size_t bufferSize,
               std::uint64_t total) {
-    const auto buffer = std::make_unique<char[]>(bufferSize);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(bufferSize);
     std::uint64_t done = 0;
     ssize_t got = 0;
     try {
@@ -217,45 +338,49 @@ bool copyData(EngineContext& ctx, CopyDisplay& display, int in, int out, std::si
     return true;
 }
 
-// A regular file's data into a new temporary file, with the source's permission bits and the
-// wanted compression. `temp` owns the temporary file from its creation on.
+// A regular file into a new temporary file with the source's permission bits, attributes, last
+// write time and the wanted compression, all through the open files. `temp` owns the temporary
+// file from its creation on.
 bool copyRegular(EngineContext& ctx, CopyDisplay& display, const std::string& srcLocal,
-                 const std::string& tempLocal, std::optional<TemporaryFile>& temp, int bufferSize,
-                 std::uint32_t sourceAttributes) {
+                 const SourceFile& source, const std::string& tempLocal,
+                 std::optional<TemporaryFile>& temp, int bufferSize) {
     // Never follow a link that appeared meanwhile, and never block on a FIFO.
     Descriptor in(::open(srcLocal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!in.valid()) {
         return fail(ctx, errno);
     }
-    struct stat st {};
-    if (::fstat(in.get(), &st) != 0) {
-        return fail(ctx, errno);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return fail(ctx, S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP);
-    }
+    const std::uint32_t attributes = platform::composeAttributes(
+        source.mode, source.compressed, platform::readStoredAttributes(in.get()));
 
-    // Private until the source's permissions are applied at the end.
-    Descriptor out(::open(tempLocal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR));
+    Descriptor out(createTemporary(tempLocal));
     if (!out.valid()) {
         return fail(ctx, errno);
     }
     temp.emplace(tempLocal);
-    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // Compression is a per-file flag that only applies to data written after it is set.
-    platform::setCompressed(tempLocal, wantsCompression(ctx.live, sourceAttributes));
+    platform::setCompressed(out.get(), wantsCompression(ctx.live, attributes));
 
     display.showBar();
-    const auto total = static_cast<std::uint64_t>(st.st_size);
-    if (!copyData(ctx, display, in.get(), out.get(), static_cast<std::size_t>(bufferSize), total)) {
+    const std::uint64_t total = source.size;
+    // A fixed buffer is the user's choice for every file; the automatic rule is for small ones.
+    if (!ctx.state.FixedBufferEnabled && total > kChunkedCopyThreshold) {
+        ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+        if (!copyChunks(ctx, display, in.get(), out.get(), total)) {
+            return false;
+        }
+    } else if (!copyData(ctx, display, in.get(), out.get(), static_cast<std::size_t>(bufferSize),
+                         total)) {
         return false;
     }
-    // The source's permission bits, without set-id bits that a copy made by root must not gain.
-    if (::fchmod(out.get(), st.st_mode & 0777) != 0) {
+
+    // The word is stored while the file is still writable by its owner; the permission bits
+    // (without set-id bits that a copy made by root must not gain) follow in one change.
+    platform::storeNewFileAttributes(out.get(), attributes & kLowWord);
+    if (::fchmod(out.get(), platform::modeWithAttributes(source.mode & 0777, attributes)) != 0) {
         return fail(ctx, errno);
     }
+    platform::setLastWriteTime(out.get(), source.lastWrite);
     if (const int error = out.close(); error != 0) {
         return fail(ctx, error);
     }
@@ -291,9 +416,10 @@ bool CopyOneFile(EngineContext& ctx, const std::string& src, const std::string& 
     }
 
     CopyDisplay display(ctx.host);
-    const std::optional<platform::DirEntry> entry = platform::findEntry(src);
-    const int bufferSize =
-        CopyBufferSize(ctx.state, entry ? static_cast<long long>(entry->size) : 0);
+    const std::string srcLocal = platform::entrySystemPath(src);
+    SourceFile source;
+    const int sourceError = inspectSource(srcLocal, source);
+    const int bufferSize = CopyBufferSize(ctx.state, static_cast<long long>(source.size));
     if (!ctx.state.FixedBufferEnabled) {
         ctx.host.setDestinationCaption(std::string(kCaptionAtRest) + " " +
                                        ctx.style.fileNamePart(src) + " 処理中...");
@@ -303,40 +429,32 @@ bool CopyOneFile(EngineContext& ctx, const std::string& src, const std::string& 
     if (ctx.style.endsWithSeparator(dst)) {
         return fail(ctx, EISDIR);
     }
-    if (entry && entry->kind == platform::EntryKind::Directory) {
+    if (sourceError != 0) {
+        return fail(ctx, sourceError);
+    }
+    if (S_ISDIR(source.mode)) {
         return fail(ctx, EISDIR);
     }
     // FIFOs, sockets and devices hold no file to back up, and opening one can block or act.
-    if (entry && entry->kind == platform::EntryKind::Special) {
+    if (isSpecial(source.mode)) {
         return fail(ctx, ENOTSUP);
     }
 
     const std::string tempPath = temporaryPathFor(ctx.style, dst);
     const std::string tempLocal = platform::entrySystemPath(tempPath);
-    // A leftover of an interrupted copy must not stand in the way (or be a planted link).
-    ::unlink(tempLocal.c_str());
-
-    const std::string srcLocal = platform::entrySystemPath(src);
-    const bool isLink = entry && entry->kind == platform::EntryKind::Symlink;
     std::optional<TemporaryFile> temp;
-    if (isLink) {
+    if (S_ISLNK(source.mode)) {
         if (!copyLink(ctx, srcLocal, tempLocal)) {
             return false;
         }
         temp.emplace(tempLocal);
-    } else {
-        const std::uint32_t attributes = entry ? entry->attributes : 0;
-        if (!copyRegular(ctx, display, srcLocal, tempLocal, temp, bufferSize, attributes)) {
-            return false;
-        }
+        platform::setLastWriteTime(tempPath, source.lastWrite);
+    } else if (!copyRegular(ctx, display, srcLocal, source, tempLocal, temp, bufferSize)) {
+        return false;
     }
     display.rest();
     ctx.host.pumpEvents();
 
-    CopyFileTimes(src, tempPath);
-    if (!isLink) {
-        platform::writeAttributes(tempPath, (entry ? entry->attributes : 0) & kLowWord);
-    }
     if (const int error = platform::replaceFile(tempPath, dst); error != 0) {
         return fail(ctx, error);
     }
@@ -345,15 +463,9 @@ bool CopyOneFile(EngineContext& ctx, const std::string& src, const std::string& 
 }
 
 void CopyFileTimes(const std::string& src, const std::string& dst) {
-    const auto source = platform::readFileTimes(src);
-    if (!source) {
-        return;
+    if (const auto source = platform::readFileTimes(src)) {
+        platform::setLastWriteTime(dst, source->lastWrite);
     }
-    const auto target = platform::readFileTimes(dst);
-    if (!target) {
-        return;
-    }
-    platform::setFileTimes(dst, target->lastAccess, source->lastWrite);
 }
 
 void SetCompressionState(const std::string& src, const std::string& dst, CompressionMode mode) {

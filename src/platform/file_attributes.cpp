@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/dir_search.h"
 
@@ -57,6 +58,52 @@ int changeMode(const std::string& path, mode_t mode) {
     return fchmodat(AT_FDCWD, path.c_str(), mode & 07777, 0) == 0 ? 0 : errno;
 }
 
+// Our own texts are short; a longer value is another program's format, read as absent.
+constexpr std::size_t kStoredTextMax = 16;
+
+std::optional<std::uint32_t> storedWordOf(const char* buffer, ssize_t length) {
+    if (length <= 0) {
+        return std::nullopt;
+    }
+    return parseStoredAttributes(std::string_view(buffer, static_cast<std::size_t>(length)));
+}
+
+// Changes FS_COMPR_FL of an open regular file or folder when it differs.
+int changeCompression(int fd, bool compressed) {
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        return errno;
+    }
+    const int wanted = compressed ? (flags | FS_COMPR_FL) : (flags & ~FS_COMPR_FL);
+    if (wanted != flags && ioctl(fd, FS_IOC_SETFLAGS, &wanted) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+// Whether an existing `target` may be replaced: 0, EACCES when it is protected, or the errno of
+// looking at it (ENOENT counts as replaceable). The mode settles read-only without the xattr.
+int replaceableState(const std::string& target) {
+    struct statx st {};
+    if (statx(AT_FDCWD, target.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_TYPE | STATX_MODE, &st) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    if (S_ISLNK(st.stx_mode)) {
+        return 0;
+    }
+    if ((st.stx_mode & S_IWUSR) == 0) {
+        return EACCES;
+    }
+    if (S_ISREG(st.stx_mode) || S_ISDIR(st.stx_mode)) {
+        const auto stored = readStoredAttributes(target);
+        if (stored && (*stored & (kAttrHidden | kAttrSystem)) != 0) {
+            return EACCES;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string formatStoredAttributes(std::uint32_t attributes) {
@@ -90,13 +137,13 @@ std::optional<std::uint32_t> parseStoredAttributes(std::string_view text) {
 }
 
 std::optional<std::uint32_t> readStoredAttributes(const std::string& systemPath) {
-    // Our own texts are short; a longer value is another program's format, read as absent.
-    char buffer[16];
-    const ssize_t length = lgetxattr(systemPath.c_str(), kStoredName, buffer, sizeof buffer);
-    if (length <= 0) {
-        return std::nullopt;
-    }
-    return parseStoredAttributes(std::string_view(buffer, static_cast<std::size_t>(length)));
+    char buffer[kStoredTextMax];
+    return storedWordOf(buffer, lgetxattr(systemPath.c_str(), kStoredName, buffer, sizeof buffer));
+}
+
+std::optional<std::uint32_t> readStoredAttributes(int fd) {
+    char buffer[kStoredTextMax];
+    return storedWordOf(buffer, fgetxattr(fd, kStoredName, buffer, sizeof buffer));
 }
 
 std::uint32_t composeAttributes(mode_t mode, bool compressed, std::optional<std::uint32_t> stored) {
@@ -149,13 +196,7 @@ int writeAttributes(const std::string& path, std::uint32_t attributes) {
     if (S_ISLNK(st.st_mode)) {
         return 0;
     }
-    const bool readOnly = (attributes & kAttrReadOnly) != 0;
-    mode_t finalMode = st.st_mode;
-    if (readOnly) {
-        finalMode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    } else if ((st.st_mode & S_IWUSR) == 0) {
-        finalMode |= S_IWUSR;
-    }
+    const mode_t finalMode = modeWithAttributes(st.st_mode, attributes);
 
     int result = 0;
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
@@ -188,21 +229,35 @@ int setCompressed(const std::string& path, bool compressed) {
     }
     int result = 0;
     struct stat st {};
-    int flags = 0;
     if (fstat(fd, &st) != 0) {
         result = errno;
     } else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         result = ENOTSUP;
-    } else if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
-        result = errno;
     } else {
-        const int wanted = compressed ? (flags | FS_COMPR_FL) : (flags & ~FS_COMPR_FL);
-        if (wanted != flags && ioctl(fd, FS_IOC_SETFLAGS, &wanted) != 0) {
-            result = errno;
-        }
+        result = changeCompression(fd, compressed);
     }
     close(fd);
     return result;
+}
+
+int setCompressed(int fd, bool compressed) {
+    return changeCompression(fd, compressed);
+}
+
+mode_t modeWithAttributes(mode_t mode, std::uint32_t attributes) {
+    if ((attributes & kAttrReadOnly) != 0) {
+        return mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    }
+    return mode | S_IWUSR;
+}
+
+int storeNewFileAttributes(int fd, std::uint32_t attributes) {
+    if ((attributes & kHiddenSystemArchive) == defaultHsa(S_IFREG)) {
+        return 0;
+    }
+    const std::string text = formatStoredAttributes(attributes);
+    const int rc = fsetxattr(fd, kStoredName, text.data(), text.size(), 0);
+    return rc == 0 || isIgnorableXattrError(errno) ? 0 : errno;
 }
 
 bool isProtected(std::uint32_t attributes) {
@@ -212,14 +267,17 @@ bool isProtected(std::uint32_t attributes) {
 int replaceFile(const std::string& from, const std::string& to) {
     const std::string source = entrySystemPath(from);
     const std::string target = entrySystemPath(to);
+    // Most targets are new: a rename that refuses to replace settles those in one call. A file
+    // system without that kind of rename answers EINVAL and gets the check first.
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS) {
+        return errno;
+    }
     // Root passes every permission check, so the protection is enforced here explicitly.
-    int error = 0;
-    if (const auto attributes = readAttributes(to, &error); attributes) {
-        if (isProtected(*attributes)) {
-            return EACCES;
-        }
-    } else if (error != ENOENT) {
-        return error;
+    if (const int state = replaceableState(target); state != 0) {
+        return state;
     }
     return rename(source.c_str(), target.c_str()) == 0 ? 0 : errno;
 }

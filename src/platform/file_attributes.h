@@ -32,6 +32,8 @@ std::optional<std::uint32_t> parseStoredAttributes(std::string_view text);
 // The stored word of a path as the system calls take it, without following a final link; nullopt
 // when none is stored or the file system keeps none.
 std::optional<std::uint32_t> readStoredAttributes(const std::string& systemPath);
+// The same for an open file or folder.
+std::optional<std::uint32_t> readStoredAttributes(int fd);
 // The attribute word of an inode from its mode, its compressed flag and its stored word.
 std::uint32_t composeAttributes(mode_t mode, bool compressed, std::optional<std::uint32_t> stored);
 
@@ -40,8 +42,17 @@ std::uint32_t composeAttributes(mode_t mode, bool compressed, std::optional<std:
 // without xattrs ignores it). Directory and compressed bits are ignored. Returns 0 or errno.
 int writeAttributes(const std::string& path, std::uint32_t attributes);
 
+// The permission bits `mode` becomes when given `attributes`, as writeAttributes sets them.
+mode_t modeWithAttributes(mode_t mode, std::uint32_t attributes);
+// The hidden, system and archive bits of `attributes` for an open regular file this program has
+// just created (nothing stored yet, writable by its owner): stored only when they differ from a
+// new file's default, so that most copies need no call at all. Returns 0 or errno.
+int storeNewFileAttributes(int fd, std::uint32_t attributes);
+
 // Sets or clears FS_COMPR_FL. Returns 0 or errno; callers treat a failure as silent.
 int setCompressed(const std::string& path, bool compressed);
+// The same for an open regular file or folder; the flags are written only when they change.
+int setCompressed(int fd, bool compressed);
 
 // A protected file (read-only, hidden or system) cannot be replaced.
 bool isProtected(std::uint32_t attributes);

@@ -64,4 +64,15 @@ int setFileTimes(const std::string& path, std::int64_t lastAccess, std::int64_t 
     return utimensat(AT_FDCWD, local.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
 }
 
+int setLastWriteTime(int fd, std::int64_t lastWrite) {
+    const std::timespec times[2] = {{0, UTIME_OMIT}, fromFileTime(lastWrite)};
+    return futimens(fd, times) == 0 ? 0 : errno;
+}
+
+int setLastWriteTime(const std::string& path, std::int64_t lastWrite) {
+    const std::string local = entrySystemPath(path);
+    const std::timespec times[2] = {{0, UTIME_OMIT}, fromFileTime(lastWrite)};
+    return utimensat(AT_FDCWD, local.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+}
+
 }  // namespace kasaneru::platform

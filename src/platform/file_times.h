@@ -23,4 +23,9 @@ std::optional<FileTimes> readFileTimes(const std::string& path, int* error = nul
 // Sets last access and last write (creation cannot be set here). Returns 0 or errno.
 int setFileTimes(const std::string& path, std::int64_t lastAccess, std::int64_t lastWrite);
 
+// Sets the last write time and leaves the last access exactly as it is: of an open file, or of
+// a path without following a final link. Returns 0 or errno.
+int setLastWriteTime(int fd, std::int64_t lastWrite);
+int setLastWriteTime(const std::string& path, std::int64_t lastWrite);
+
 }  // namespace kasaneru::platform

@@ -5,9 +5,11 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +80,18 @@ std::string bytes(std::size_t size) {
         text[i] = static_cast<char>('a' + i % 23);
     }
     return text;
+}
+
+// Larger than the size up to which files are copied in small blocks.
+constexpr std::size_t kLarge = 12u << 20;
+
+std::optional<std::string> storedText(const std::string& path) {
+    char buffer[64];
+    const ssize_t length = lgetxattr(path.c_str(), "user.DOSATTRIB", buffer, sizeof buffer);
+    if (length < 0) {
+        return std::nullopt;
+    }
+    return std::string(buffer, static_cast<std::size_t>(length));
 }
 
 class FileCopyTest : public ::testing::Test {
@@ -189,32 +203,125 @@ TEST_F(FileCopyTest, CarriesTimesAttributesAndPermissionsButNoSetIdBits) {
     ASSERT_TRUE(CopyOneFile(ctx, src, dst));
     EXPECT_EQ(readFile(dst), "new content");
     EXPECT_EQ(platform::readFileTimes(dst)->lastWrite, kOldWrite + 12'345'678);
+    // The last access is the copy's own, not the source's.
+    EXPECT_NE(platform::readFileTimes(dst)->lastAccess, kOldWrite);
     EXPECT_EQ(attributesOf(dst), kAttrReadOnly | kAttrSystem | kAttrArchive);
     EXPECT_EQ(modeOf(dst) & 07777, 0550u);
     EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("a.txt"));
 }
 
-TEST_F(FileCopyTest, CancellingMidFileKeepsThePreviousCopyAndLeavesNoTemporaryFile) {
-    const std::string src = dir.writeFile("src/big.bin", bytes(100'000));
-    const std::string dst = dir.writeFile("dst/big.bin", "previous backup");
-    const std::string fresh = dir / "dst/fresh.bin";
-    for (const std::string& target : {dst, fresh}) {
-        SCOPED_TRACE(target);
-        fx.state.CancelRequested = false;
-        int pumps = 0;
-        fx.host.onPump = [&] {
-            if (++pumps == 3) {
-                fx.state.CancelRequested = true;
-            }
-        };
-        EXPECT_FALSE(CopyOneFile(ctx, src, target));
-        EXPECT_EQ(pumps, 3);  // no block after the cancelled one
-        EXPECT_EQ(fx.state.LastCopyError, 0);
-        EXPECT_EQ(fx.host.fileProgress.back(), 0);
-        EXPECT_EQ(fx.host.captions.back(), kAtRest);
+TEST_F(FileCopyTest, TheCopyGetsTheSourceWordAndStoresItOnlyWhenNotTheDefault) {
+    const struct {
+        const char* name;
+        mode_t mode;
+        std::uint32_t attributes;  // written to the source after its mode
+        mode_t copyMode;
+        std::uint32_t copyAttributes;
+        std::optional<std::string> stored;
+    } cases[] = {
+        {"plain", 0644, kAttrArchive, 0644, kAttrArchive, std::nullopt},
+        {"normal", 0640, 0, 0640, platform::kAttrNormal, "0x0"},
+        {"hidden", 0600, kAttrHidden | kAttrArchive, 0600, kAttrHidden | kAttrArchive, "0x22"},
+        // Read-only takes every write bit away, as it does on the source.
+        {"readonly", 0664, kAttrReadOnly | kAttrArchive, 0444, kAttrReadOnly | kAttrArchive,
+         std::nullopt},
+        {"all", 0640, kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, 0440,
+         kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive, "0x27"},
+    };
+    dir.makeDir("dst");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string src = dir.writeFile(std::string("src/") + c.name, c.name);
+        ASSERT_EQ(chmod(src.c_str(), c.mode), 0);
+        ASSERT_EQ(platform::writeAttributes(src, c.attributes), 0);
+        const std::string dst = dir / (std::string("dst/") + c.name);
+
+        ASSERT_TRUE(CopyOneFile(ctx, src, dst));
+        EXPECT_EQ(readFile(dst), c.name);
+        EXPECT_EQ(modeOf(dst) & 07777, c.copyMode);
+        EXPECT_EQ(attributesOf(dst), c.copyAttributes);
+        EXPECT_EQ(storedText(dst), c.stored);
     }
-    EXPECT_EQ(readFile(dst), "previous backup");
-    EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("big.bin"));
+}
+
+TEST_F(FileCopyTest, CancellingMidFileKeepsThePreviousCopyAndLeavesNoTemporaryFile) {
+    // Small blocks, and the large chunks of a large file.
+    for (const std::size_t size : {std::size_t{100'000}, kLarge}) {
+        SCOPED_TRACE(size);
+        const std::string src = dir.writeFile("src/big.bin", bytes(size));
+        const std::string dst = dir.writeFile("dst/big.bin", "previous backup");
+        const std::string fresh = dir / "dst/fresh.bin";
+        for (const std::string& target : {dst, fresh}) {
+            SCOPED_TRACE(target);
+            fx.state.CancelRequested = false;
+            int pumps = 0;
+            fx.host.onPump = [&] {
+                if (++pumps == 3) {
+                    fx.state.CancelRequested = true;
+                }
+            };
+            EXPECT_FALSE(CopyOneFile(ctx, src, target));
+            EXPECT_EQ(pumps, 3);  // no block after the cancelled one
+            EXPECT_EQ(fx.state.LastCopyError, 0);
+            EXPECT_EQ(fx.host.fileProgress.back(), 0);
+            EXPECT_EQ(fx.host.captions.back(), kAtRest);
+        }
+        EXPECT_EQ(readFile(dst), "previous backup");
+        EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("big.bin"));
+    }
+}
+
+TEST_F(FileCopyTest, LargeFilesGoInLargeChunksUnlessTheBufferIsFixed) {
+    const std::size_t size = 3u << 20;
+    const std::string content = bytes(size);
+    const std::string src = dir.writeFile("src/large.bin", content);
+    dir.makeDir("dst");
+    const struct {
+        bool fixed;
+        int minPumps;
+        int maxPumps;
+    } cases[] = {
+        // A pump per chunk, one for the end of the source and one after the copy.
+        {false, 3, 2 + static_cast<int>(size / (1u << 20))},
+        // Every 2048-byte block, the empty read at the end and the pump after the copy.
+        {true, static_cast<int>(size / 2048) + 2, static_cast<int>(size / 2048) + 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixed ? "fixed" : "automatic");
+        fx.host.pumps = 0;
+        fx.host.fileProgress.clear();
+        fx.state.FixedBufferEnabled = c.fixed;
+        fx.state.FixedBufferSize = 2048;
+        const std::string dst = dir / (c.fixed ? "dst/fixed.bin" : "dst/automatic.bin");
+
+        ASSERT_TRUE(CopyOneFile(ctx, src, dst));
+        EXPECT_EQ(readFile(dst), content);
+        EXPECT_GE(fx.host.pumps, c.minPumps);
+        EXPECT_LE(fx.host.pumps, c.maxPumps);
+        ASSERT_GE(fx.host.fileProgress.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(fx.host.fileProgress.begin(), fx.host.fileProgress.end() - 1));
+        EXPECT_EQ(fx.host.fileProgress.end()[-2], 100);
+        EXPECT_EQ(fx.host.fileProgress.back(), 0);
+    }
+}
+
+TEST_F(FileCopyTest, ALargeFileCrossesFileSystemsThroughThePlainLoop) {
+    struct stat here {};
+    struct stat shm {};
+    if (stat(dir.path().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev || access("/dev/shm", W_OK) != 0) {
+        GTEST_SKIP() << "no second file system to copy to";
+    }
+    test::ScopedEnv tmpdir("TMPDIR", "/dev/shm");
+    const TempDir other;
+    const std::string content = bytes(kLarge + 12345);
+    const std::string src = dir.writeFile("src/large.bin", content);
+    const std::string dst = other / "large.bin";
+
+    ASSERT_TRUE(CopyOneFile(ctx, src, dst));
+    EXPECT_EQ(readFile(dst), content);
+    EXPECT_EQ(fx.host.fileProgress.end()[-2], 100);
+    EXPECT_THAT(namesIn(other.path()), ElementsAre("large.bin"));
 }
 
 TEST_F(FileCopyTest, AFailingCopyKeepsThePreviousCopyAndReportsItsError) {
@@ -256,18 +363,21 @@ TEST_F(FileCopyTest, AFailingCopyKeepsThePreviousCopyAndReportsItsError) {
 }
 
 TEST_F(FileCopyTest, ASourceCutShortDuringTheCopyFailsAndKeepsThePreviousCopy) {
-    const std::string src = dir.writeFile("src/log.txt", bytes(50'000));
-    const std::string dst = dir.writeFile("dst/log.txt", "previous backup");
-    int pumps = 0;
-    fx.host.onPump = [&] {
-        if (++pumps == 2) {
-            ASSERT_EQ(truncate(src.c_str(), 10'000), 0);
-        }
-    };
-    EXPECT_FALSE(CopyOneFile(ctx, src, dst));
-    EXPECT_EQ(fx.state.LastCopyError, EIO);
-    EXPECT_EQ(readFile(dst), "previous backup");
-    EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("log.txt"));
+    for (const std::size_t size : {std::size_t{50'000}, kLarge}) {
+        SCOPED_TRACE(size);
+        const std::string src = dir.writeFile("src/log.txt", bytes(size));
+        const std::string dst = dir.writeFile("dst/log.txt", "previous backup");
+        int pumps = 0;
+        fx.host.onPump = [&] {
+            if (++pumps == 2) {
+                ASSERT_EQ(truncate(src.c_str(), 10'000), 0);
+            }
+        };
+        EXPECT_FALSE(CopyOneFile(ctx, src, dst));
+        EXPECT_EQ(fx.state.LastCopyError, EIO);
+        EXPECT_EQ(readFile(dst), "previous backup");
+        EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("log.txt"));
+    }
 }
 
 TEST_F(FileCopyTest, AProtectedDestinationIsRefusedAndKept) {
@@ -310,14 +420,39 @@ TEST_F(FileCopyTest, SymbolicLinksAreCopiedAsLinksAndNeverFollowed) {
 }
 
 TEST_F(FileCopyTest, ALeftoverTemporaryFileDoesNotStopTheCopy) {
-    const std::string src = dir.writeFile("src/a.txt", "new");
-    const std::string dst = dir / "dst/a.txt";
-    const std::string leftover = dir.writeFile("dst/a.txt" + std::string(kTempCopySuffix), "junk");
-    ASSERT_EQ(platform::writeAttributes(leftover, kAttrReadOnly | kAttrArchive), 0);
+    const std::string victim = dir.writeFile("victim.txt", "must stay");
+    const std::string file = dir.writeFile("src/a.txt", "new");
+    const std::string link = dir / "src/link";
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    const struct {
+        const char* what;
+        std::string src;
+        bool leftoverIsLink;  // to the victim, else a read-only file
+    } cases[] = {
+        {"file over a read-only leftover", file, false},
+        {"file over a leftover link", file, true},
+        {"link over a read-only leftover", link, false},
+        {"link over a leftover link", link, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dst = dir / "dst/a.txt";
+        const std::string leftover = dst + kTempCopySuffix;
+        unlink(dst.c_str());
+        if (c.leftoverIsLink) {
+            dir.makeDir("dst");
+            ASSERT_EQ(symlink(victim.c_str(), leftover.c_str()), 0);
+        } else {
+            dir.writeFile("dst/a.txt" + std::string(kTempCopySuffix), "junk");
+            ASSERT_EQ(platform::writeAttributes(leftover, kAttrReadOnly | kAttrArchive), 0);
+        }
 
-    ASSERT_TRUE(CopyOneFile(ctx, src, dst));
-    EXPECT_EQ(readFile(dst), "new");
-    EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("a.txt"));
+        ASSERT_TRUE(CopyOneFile(ctx, c.src, dst));
+        EXPECT_EQ(readFile(dst), "new");
+        EXPECT_EQ(S_ISLNK(modeOf(dst)), c.src == link);
+        EXPECT_THAT(namesIn(dir / "dst"), ElementsAre("a.txt"));
+        EXPECT_EQ(readFile(victim), "must stay");
+    }
 }
 
 TEST_F(FileCopyTest, ANameTooLongForTheSuffixStillCopies) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -132,6 +133,11 @@ TEST_F(FileAttributesTest, ReadsDefaultsStoredWordAndPermissions) {
         const auto entry = findEntry(path);
         ASSERT_TRUE(entry);
         EXPECT_EQ(entry->attributes, c.expected) << c.name;
+        // An open file or folder reads the same stored word.
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.name;
+        EXPECT_EQ(readStoredAttributes(fd), readStoredAttributes(path)) << c.name;
+        close(fd);
     }
 }
 
@@ -185,6 +191,49 @@ TEST_F(FileAttributesTest, WriteStoresOnlyWhatDiffersFromTheDefault) {
         EXPECT_EQ(storedText(path), c.stored) << c.name;
         EXPECT_EQ((permissionsOf(path) & 0222) == 0, c.readOnly) << c.name;
         EXPECT_EQ(readAttributes(path), c.readBack) << c.name;
+    }
+}
+
+TEST_F(FileAttributesTest, ANewFilesWordIsStoredOnlyWhenItDiffersFromTheDefault) {
+    const struct {
+        const char* name;
+        std::uint32_t written;
+        std::optional<std::string> stored;
+    } cases[] = {
+        {"archive", kAttrArchive, std::nullopt},
+        {"readonly", kAttrReadOnly | kAttrArchive, std::nullopt},  // a permission, not stored
+        {"normal", kAttrNormal, "0x0"},
+        {"none", 0, "0x0"},
+        {"hidden", kAttrHidden | kAttrArchive, "0x22"},
+        {"readonlysystem", kAttrReadOnly | kAttrSystem, "0x5"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.writeFile(c.name);
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.name;
+        EXPECT_EQ(storeNewFileAttributes(fd, c.written), 0) << c.name;
+        close(fd);
+        EXPECT_EQ(storedText(path), c.stored) << c.name;
+    }
+}
+
+TEST(ModeWithAttributes, ReadOnlyClearsEveryWriteBitAndOtherwiseTheOwnerMayWrite) {
+    const struct {
+        mode_t mode;
+        std::uint32_t attributes;
+        mode_t expected;
+    } cases[] = {
+        {0644, kAttrReadOnly | kAttrArchive, 0444},
+        {0666, kAttrReadOnly, 0444},
+        {0464, kAttrReadOnly | kAttrArchive, 0444},
+        {0444, kAttrArchive, 0644},
+        {0464, 0, 0664},
+        {0750, kAttrHidden, 0750},
+        {S_IFREG | 0400, kAttrSystem, S_IFREG | 0600},  // the file type stays
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(modeWithAttributes(c.mode, c.attributes), c.expected)
+            << std::oct << c.mode << " " << c.attributes;
     }
 }
 
@@ -253,6 +302,15 @@ TEST_F(FileAttributesTest, CompressionBitCanBeSetAndCleared) {
     const std::string folder = dir.makeDir("cf");
     EXPECT_EQ(setCompressed(folder, true), 0);
     EXPECT_EQ(readAttributes(folder), kAttrDirectory | kAttrCompressed);
+
+    // Through an open file, both ways.
+    const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    for (const bool on : {true, false, false}) {
+        EXPECT_EQ(setCompressed(fd, on), 0) << on;
+        EXPECT_EQ(readAttributes(file), on ? kAttrArchive | kAttrCompressed : kAttrArchive) << on;
+    }
+    close(fd);
 }
 
 TEST_F(FileAttributesTest, CompressionRefusesLinksFifosAndMissingPaths) {
@@ -301,6 +359,13 @@ TEST_F(FileAttributesTest, ReplaceRenamesOverAnUnprotectedOrMissingTarget) {
     EXPECT_EQ(readFile(dir / "b"), "fresh");
 
     EXPECT_EQ(replaceFile(dir / "none", dir / "c"), ENOENT);
+
+    // A folder in the way is not replaced by a file.
+    const std::string folder = dir.makeDir("d");
+    const std::string from3 = dir.writeFile("d.new", "file");
+    EXPECT_EQ(replaceFile(from3, folder), EISDIR);
+    EXPECT_TRUE(exists(folder + "."));
+    EXPECT_EQ(readFile(from3), "file");
 }
 
 TEST_F(FileAttributesTest, ReplaceOverALinkReplacesTheLinkNotItsTarget) {

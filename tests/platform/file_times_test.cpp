@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -76,6 +77,36 @@ TEST_F(FileTimesTest, LinksKeepTimesOfTheirOwn) {
     EXPECT_EQ(readFileTimes(link)->lastWrite, linkWrite);
     // A trailing separator does not reach through the link either.
     EXPECT_EQ(readFileTimes(link + "/")->lastWrite, linkWrite);
+}
+
+TEST_F(FileTimesTest, SettingTheLastWriteTimeKeepsTheLastAccess) {
+    const std::int64_t access = toFileTime({978307200, 123'456'700});  // 2001-01-01
+    const std::int64_t write = toFileTime({1204724731, 987'654'300});  // 2008-03-05
+    const std::int64_t target = toFileTime({1'000'000'000, 0});
+    for (const bool throughFd : {true, false}) {
+        SCOPED_TRACE(throughFd ? "open file" : "path");
+        const std::string file = dir.writeFile(throughFd ? "fd" : "path", "x");
+        ASSERT_EQ(setFileTimes(file, access, target), 0);
+        if (throughFd) {
+            const int fd = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            EXPECT_EQ(setLastWriteTime(fd, write), 0);
+            close(fd);
+        } else {
+            EXPECT_EQ(setLastWriteTime(file, write), 0);
+        }
+        EXPECT_EQ(readFileTimes(file)->lastWrite, write);
+        EXPECT_EQ(readFileTimes(file)->lastAccess, access);
+    }
+
+    // A path that is a link: the link's own time, never its target's.
+    const std::string file = dir / "path";
+    const std::string link = dir / "link";
+    ASSERT_EQ(symlink("path", link.c_str()), 0);
+    EXPECT_EQ(setLastWriteTime(link, target), 0);
+    EXPECT_EQ(readFileTimes(link)->lastWrite, target);
+    EXPECT_EQ(readFileTimes(file)->lastWrite, write);
+    EXPECT_EQ(setLastWriteTime(dir / "missing", write), ENOENT);
 }
 
 TEST_F(FileTimesTest, MissingPathReportsTheError) {
