@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <cstdint>
+#include <unordered_set>
 
 #include "engine/destination_paths.h"
 #include "engine/engine_lines.h"
@@ -30,9 +31,21 @@ bool isWalkTop(const platform::PathStyle& style, const std::string& folder) {
     return folder.size() <= style.rootPrefixLength(folder) || style.folderPart(folder) == folder;
 }
 
-bool exists(const std::string& path) {
+// Whether a destination folder (without its trailing separator) exists; a folder found once
+// is taken as there for the rest of the source item, so its next files need no look.
+bool exists(EngineContext& ctx, const std::string& folder) {
+    std::unordered_set<std::string>& known = ctx.state.DestinationFolders.existing;
+    if (known.count(folder) != 0) {
+        return true;
+    }
     struct stat st {};
-    return ::stat(platform::entrySystemPath(path).c_str(), &st) == 0;
+    if (::stat(platform::entrySystemPath(folder).c_str(), &st) != 0) {
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        known.insert(folder);
+    }
+    return true;
 }
 
 bool containsIgnoringCase(const std::string& text, const std::string& part) {
@@ -82,8 +95,25 @@ bool applyLevel(EngineContext& ctx, const std::string& destinationRoot,
     if (mapped == ctx.state.LastMetadataFolder) {
         return true;
     }
+    // A folder already processed for an earlier file of this source item counts as done too:
+    // the walk up alternates between a folder and its parent, and would process both per file.
+    DestinationFolderMemo& memo = ctx.state.DestinationFolders;
+    if (!memo.metadataApplied.insert(style.withoutTrailingSeparator(mapped)).second) {
+        return true;
+    }
     ctx.state.LastMetadataFolder = mapped;
+    memo.applications.emplace_back(sourceFolder, mapped);
     return SetFolderMetadata(sourceFolder, mapped);
+}
+
+// The time part of the folder metadata: the source folder's times when the rule says so.
+bool copyFolderTimes(const std::string& source, const std::string& target) {
+    const auto sourceTimes = platform::readFileTimes(source);
+    const auto targetTimes = platform::readFileTimes(target);
+    if (sourceTimes && targetTimes && FolderTimesDiffer(*sourceTimes, *targetTimes)) {
+        return platform::setFileTimes(target, sourceTimes->lastAccess, sourceTimes->lastWrite) == 0;
+    }
+    return false;
 }
 
 }  // namespace
@@ -98,10 +128,43 @@ bool FolderExists(const std::string& path) {
     return ::stat(platform::entrySystemPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool DestinationFolderExists(EngineContext& ctx, const std::string& folder) {
+    const std::string key = ctx.style.withoutTrailingSeparator(folder);
+    std::unordered_set<std::string>& known = ctx.state.DestinationFolders.existing;
+    if (known.count(key) != 0) {
+        return true;
+    }
+    if (!FolderExists(key)) {
+        return false;
+    }
+    known.insert(key);
+    return true;
+}
+
+void ForgetDestinationFolders(RunState& state) {
+    state.DestinationFolders = DestinationFolderMemo{};
+}
+
+void FinishFolderMetadata(EngineContext& ctx) {
+    // Deepest first, although on this system a folder's times do not move when its subfolders'
+    // times are set.
+    const platform::PathStyle& style = ctx.style;
+    const auto& applications = ctx.state.DestinationFolders.applications;
+    for (auto it = applications.rbegin(); it != applications.rend(); ++it) {
+        copyFolderTimes(style.withTrailingSeparator(it->first),
+                        style.withTrailingSeparator(it->second));
+    }
+    ForgetDestinationFolders(ctx.state);
+}
+
 void EnsureDestinationFolders(EngineContext& ctx, const std::string& destinationRoot,
                               const std::string& dst, const std::string& src) {
     if (ctx.dryRun != nullptr) {
         return;
+    }
+    if (ctx.state.DestinationFolders.root != destinationRoot) {
+        FinishFolderMetadata(ctx);
+        ctx.state.DestinationFolders.root = destinationRoot;
     }
     const std::string destinationFolder = folderOf(ctx.style, dst);
     const std::string sourceFolder = folderOf(ctx.style, src);
@@ -113,7 +176,7 @@ bool CreateFolderChain(EngineContext& ctx, const std::string& destinationFolder,
                        const std::string& sourceFolder) {
     const platform::PathStyle& style = ctx.style;
     const std::string folder = style.withoutTrailingSeparator(destinationFolder);
-    if (isWalkTop(style, folder) || exists(folder)) {
+    if (isWalkTop(style, folder) || exists(ctx, folder)) {
         return true;
     }
     // Top-down: a folder is made only once its parent exists, and the first failure ends it.
@@ -131,6 +194,8 @@ bool CreateOneFolder(EngineContext& ctx, const std::string& destinationFolder,
     const platform::PathStyle& style = ctx.style;
     const bool created = ::mkdir(platform::entrySystemPath(destinationFolder).c_str(), 0777) == 0;
     if (created) {
+        ctx.state.DestinationFolders.existing.insert(
+            style.withoutTrailingSeparator(destinationFolder));
         LineFolderCreated(ctx, destinationFolder);
     }
     SetCompressionState(style.withTrailingSeparator(sourceFolder),
@@ -154,13 +219,7 @@ bool SetFolderMetadata(const std::string& sourceFolder, const std::string& desti
 
     // The owner may set the times of a read-only folder here, so the attributes are written
     // once, after the times, rather than cleared first.
-    const auto sourceTimes = platform::readFileTimes(source);
-    const auto targetTimes = platform::readFileTimes(target);
-    bool written = false;
-    if (sourceTimes && targetTimes && FolderTimesDiffer(*sourceTimes, *targetTimes)) {
-        written =
-            platform::setFileTimes(target, sourceTimes->lastAccess, sourceTimes->lastWrite) == 0;
-    }
+    const bool written = copyFolderTimes(source, target);
     if (const auto attributes = platform::readAttributes(source)) {
         platform::writeAttributes(target, folderAttributeWord(source, *attributes));
     }

@@ -24,8 +24,9 @@ bool CreateOneFolder(EngineContext& ctx, const std::string& destinationFolder,
 
 // Carries the metadata of the source folder and its parent to their folders mapped below the
 // destination root, parent first, one call per level of the destination folder. A mapped folder
-// equal to LastMetadataFolder counts as done; the source folder itself is processed only when
-// its parent counted as done or had its times written.
+// equal to LastMetadataFolder, or processed before during this source item, counts as done; the
+// source folder itself is processed only when its parent counted as done or had its times
+// written.
 void ApplyFolderMetadata(EngineContext& ctx, const std::string& destinationRoot,
                          const std::string& destinationFolder, const std::string& sourceFolder);
 // Attributes (hidden and system together become system; a recycle-bin folder gets none),
@@ -38,5 +39,19 @@ bool FolderTimesDiffer(const platform::FileTimes& source, const platform::FileTi
 
 // Whether a path is an existing folder (a link to one counts).
 bool FolderExists(const std::string& path);
+
+// The same for a destination folder, remembered for the rest of the source item: once found or
+// made, a folder is not looked at again for the next files in it.
+bool DestinationFolderExists(EngineContext& ctx, const std::string& folder);
+
+// A source item's memo of its destination folders: which exist and which had their metadata
+// applied. Forget it at the start of each source item, since folders may be made or removed
+// between two of them; a new destination root starts a new memo by itself.
+void ForgetDestinationFolders(RunState& state);
+
+// Files copied into a folder after its metadata was applied move its last write time. At the end
+// of a source item this writes the folder times again, by the same rule, to every folder the
+// item gave metadata to, and forgets the memo.
+void FinishFolderMetadata(EngineContext& ctx);
 
 }  // namespace kasaneru

@@ -1,8 +1,24 @@
 #pragma once
 
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace kasaneru {
+
+// What the copy of one source item has learnt about its destination folders, so that each is
+// looked at and given its metadata once instead of once per file. Folders may be made or removed
+// between source items (the synchronisation pass, the user), so it lives for one source item.
+struct DestinationFolderMemo {
+    std::string root;  // the destination root the folders below belong to
+    // Folders found or made, without a trailing separator.
+    std::unordered_set<std::string> existing;
+    // Folders whose metadata was applied, as mapped below the root, without a trailing separator.
+    std::unordered_set<std::string> metadataApplied;
+    // Source and mapped destination folder of every metadata application, in order.
+    std::vector<std::pair<std::string, std::string>> applications;
+};
 
 // The state one run shares between the run sequence and the engine. It lives as long as the
 // program (the application owns one); the run resets its parts at the points noted.
@@ -24,6 +40,9 @@ struct RunState {
     bool AskBeforeDelete = true;
     bool DeletionAborted = false;
     std::string SourceDrivePrefix;
+
+    // Per source item.
+    DestinationFolderMemo DestinationFolders;
 
     // For the whole program.
     std::string LastMetadataFolder;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <ctime>
 #include <string>
 
@@ -91,6 +92,41 @@ TEST_F(FolderCreationTest, EnsureDestinationFoldersWorksOnTheEntrysFolder) {
     EXPECT_TRUE(isFolder(root + "other"));
     EXPECT_THAT(fx.host.pane, ElementsAre("フォルダ作成...　" + root + "sub",
                                           "フォルダ作成...　" + root + "other"));
+}
+
+TEST_F(FolderCreationTest, AFolderFoundOrMadeIsTakenAsThereUntilTheSourceItemEnds) {
+    const std::string src = dir.makeDir("src/a/b");
+    // Found: remembered, also without the separator. Missing: asked again next time.
+    const std::string found = dir.makeDir("bk/found");
+    EXPECT_FALSE(DestinationFolderExists(ctx, root + "later"));
+    dir.makeDir("bk/later");
+    EXPECT_TRUE(DestinationFolderExists(ctx, root + "later"));
+    EXPECT_TRUE(DestinationFolderExists(ctx, found));
+    // Made by the chain.
+    EXPECT_TRUE(CreateFolderChain(ctx, root + "a/b", src));
+    ASSERT_EQ(fx.host.pane.size(), 2u);
+
+    for (const std::string& folder : {found, root + "a/b/", root + "a/", root + "later"}) {
+        ASSERT_EQ(rmdir(folder.c_str()), 0) << folder;
+    }
+    EXPECT_TRUE(DestinationFolderExists(ctx, root + "found"));
+    EXPECT_TRUE(DestinationFolderExists(ctx, root + "a/b/"));
+    EXPECT_TRUE(CreateFolderChain(ctx, root + "a/b", src));
+    EXPECT_EQ(fx.host.pane.size(), 2u);
+
+    // The next source item looks again and makes what is missing.
+    ForgetDestinationFolders(fx.state);
+    EXPECT_FALSE(DestinationFolderExists(ctx, root + "found"));
+    EXPECT_TRUE(CreateFolderChain(ctx, root + "a/b", src));
+    EXPECT_EQ(fx.host.pane.size(), 4u);
+    EXPECT_TRUE(isFolder(root + "a/b"));
+
+    // So does the first entry for another destination root.
+    ASSERT_EQ(rmdir((root + "a/b").c_str()), 0);
+    dir.writeFile("src/a/b/x.txt", "x");
+    const std::string otherRoot = dir.makeDir("other");
+    EnsureDestinationFolders(ctx, otherRoot, otherRoot + "x.txt", dir / "src/a/b/x.txt");
+    EXPECT_FALSE(DestinationFolderExists(ctx, root + "a/b"));
 }
 
 TEST_F(FolderCreationTest, ADryRunMakesNoFolder) {
@@ -236,6 +272,65 @@ TEST_F(FolderCreationTest, TheFolderWaitsForItsParentToCountAsDone) {
     ApplyFolderMetadata(ctx, root, mapped(childSource), childSource);
     EXPECT_EQ(settableAttributesOf(childTarget), kAttrSystem);
     EXPECT_EQ(fx.state.LastMetadataFolder, mapped(childSource));
+}
+
+TEST_F(FolderCreationTest, EachFolderGetsItsMetadataOncePerSourceItem) {
+    const std::string parent = dir.makeDir("src/a");
+    const std::string child = dir.makeDir("src/a/b");
+    ASSERT_EQ(platform::writeAttributes(parent, kAttrHidden), 0);
+    ASSERT_EQ(platform::writeAttributes(child, kAttrSystem), 0);
+    const std::string parentTarget = dir.makeDir(mapped(parent).substr(dir.path().size()));
+    const std::string childTarget = dir.makeDir(mapped(child).substr(dir.path().size()));
+    const std::string childSource = dir / "src/a/b";
+    const auto applyTwice = [&] {
+        // The first call processes the parent, the second the folder (its parent is then done).
+        ApplyFolderMetadata(ctx, root, mapped(childSource), childSource);
+        ApplyFolderMetadata(ctx, root, mapped(childSource), childSource);
+    };
+
+    applyTwice();
+    ASSERT_EQ(settableAttributesOf(parentTarget), kAttrHidden);
+    ASSERT_EQ(settableAttributesOf(childTarget), kAttrSystem);
+    ASSERT_EQ(platform::writeAttributes(parentTarget, 0), 0);
+    ASSERT_EQ(platform::writeAttributes(childTarget, 0), 0);
+
+    // Not the parent again, although the folder processed last is the other one.
+    applyTwice();
+    EXPECT_EQ(settableAttributesOf(parentTarget), 0u);
+    EXPECT_EQ(settableAttributesOf(childTarget), 0u);
+
+    ForgetDestinationFolders(fx.state);
+    applyTwice();
+    EXPECT_EQ(settableAttributesOf(parentTarget), kAttrHidden);
+    EXPECT_EQ(settableAttributesOf(childTarget), kAttrSystem);
+}
+
+TEST_F(FolderCreationTest, FinishingWritesTheFolderTimesAgainAfterTheFilesMovedThem) {
+    const OldFolders old;
+    if (!old.usable()) {
+        GTEST_SKIP() << "no old system folder to take times from";
+    }
+    const std::string parentTarget = dir.makeDir(mapped(old.parent).substr(dir.path().size()));
+    const std::string childTarget = dir.makeDir(mapped(old.child).substr(dir.path().size()));
+    ApplyFolderMetadata(ctx, root, mapped(old.child), old.child);
+    ASSERT_EQ(platform::readFileTimes(childTarget)->lastWrite,
+              platform::readFileTimes(old.child)->lastWrite);
+
+    // What the copy does next: a file into the folder, a subfolder into its parent.
+    dir.writeFile(mapped(old.child).substr(dir.path().size()) + "/copied.txt", "x");
+    dir.makeDir(mapped(old.parent).substr(dir.path().size()) + "sub");
+    ASSERT_NE(platform::readFileTimes(childTarget)->lastWrite,
+              platform::readFileTimes(old.child)->lastWrite);
+
+    FinishFolderMetadata(ctx);
+    EXPECT_EQ(platform::readFileTimes(parentTarget)->lastWrite,
+              platform::readFileTimes(old.parent)->lastWrite);
+    EXPECT_EQ(platform::readFileTimes(childTarget)->lastWrite,
+              platform::readFileTimes(old.child)->lastWrite);
+    // The source item's memo is gone with it: the parent is processed again.
+    ASSERT_EQ(platform::writeAttributes(parentTarget, kAttrHidden), 0);
+    ApplyFolderMetadata(ctx, root, mapped(old.child), old.child);
+    EXPECT_EQ(settableAttributesOf(parentTarget), 0u);
 }
 
 TEST_F(FolderCreationTest, CreatedFoldersMirrorTheSourceCompression) {
