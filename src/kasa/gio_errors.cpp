@@ -3,8 +3,30 @@
 #include <gio/gio.h>
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 namespace kasaneru::kasa {
+namespace {
+
+// The highest errno value Linux defines.
+constexpr int kLastErrno = 133;
+
+// GVfs reports a failed SMB connection as a plain failure whose message ends in the system
+// message of the reason ("Failed to mount Windows share: Connection refused"); both sides
+// word it with g_strerror, so the reason can be read back. 0 when the message names none.
+int errnoNamedIn(const char* message) {
+    const std::string_view text = message != nullptr ? message : "";
+    for (int value = 1; value <= kLastErrno; ++value) {
+        const std::string reason = std::string(": ") + g_strerror(value);
+        if (text.size() > reason.size() && text.substr(text.size() - reason.size()) == reason) {
+            return value;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
 
 int errnoFromGioError(const GError* error) {
     if (error == nullptr || error->domain != G_IO_ERROR) {
@@ -35,6 +57,11 @@ int errnoFromGioError(const GError* error) {
         case G_IO_ERROR_NOT_SUPPORTED:
         case G_IO_ERROR_NOT_MOUNTABLE_FILE:
             return ENOTSUP;
+        case G_IO_ERROR_FAILED:
+            if (const int named = errnoNamedIn(error->message); named != 0) {
+                return named;
+            }
+            return EIO;
         default:
             return EIO;
     }

@@ -17,6 +17,8 @@ namespace {
 constexpr guint kMountTimeoutMs = 30000;
 // GIO answers a cancelled mount promptly; should it not, the wait still ends.
 constexpr guint kCancelGraceMs = 5000;
+constexpr guint kFuseFolderWaitMs = 10000;
+constexpr guint kFuseFolderPollMs = 50;
 
 struct Login {
     std::string domain;
@@ -55,6 +57,23 @@ std::string smbUri(const platform::NetworkPath& share, const Login& login) {
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isReachable(const std::string& shareRoot) {
+    const std::optional<std::string> local = platform::resolveNetworkPath(shareRoot);
+    return local && isDirectory(*local);
+}
+
+// GVfs's FUSE helper learns of a new mount a moment after the mount itself has finished. When
+// it never shows the share (no FUSE helper running), the program cannot reach it at all.
+bool waitUntilReachable(const std::string& shareRoot) {
+    for (guint waited = 0; waited < kFuseFolderWaitMs; waited += kFuseFolderPollMs) {
+        if (isReachable(shareRoot)) {
+            return true;
+        }
+        g_usleep(static_cast<gulong>(kFuseFolderPollMs) * 1000);
+    }
+    return isReachable(shareRoot);
 }
 
 struct MountState {
@@ -204,8 +223,7 @@ int loginNetwork(const std::string& path, const std::string& loginName,
         return 2;
     }
     const std::string shareRoot = "//" + parts->server + "/" + parts->share;
-    if (const std::optional<std::string> local = platform::resolveNetworkPath(shareRoot);
-        local && isDirectory(*local)) {
+    if (isReachable(shareRoot)) {
         return 1;
     }
     const Login login = splitLogin(loginName, password);
@@ -213,6 +231,12 @@ int loginNetwork(const std::string& path, const std::string& loginName,
     const int result = mountShare(smbUri(*parts, login), login, error);
     if (result == 2) {
         errno = error;
+        return 2;
+    }
+    // The caller goes on to use the path at once: the mount must be in the FUSE folder first.
+    if (!waitUntilReachable(shareRoot)) {
+        errno = ENOTSUP;
+        return 2;
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -24,6 +25,8 @@ namespace {
 
 // `gio mount -u` waits for the daemon; a hung daemon must not hang the run.
 constexpr std::chrono::seconds kUnmountTimeLimit{30};
+// How long the FUSE folder of a share that was just unmounted may go on showing it.
+constexpr std::chrono::seconds kFolderSettleTime{3};
 
 char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -83,6 +86,7 @@ std::string uriEscaped(std::string_view text) {
 
 // The keys of a GVfs folder name "smb-share:server=nas,share=data[,user=…,domain=…,port=…]".
 struct GvfsMount {
+    std::string folder;  // the full path of the FUSE folder
     std::string server;
     std::string share;
     std::string user;
@@ -155,9 +159,10 @@ std::vector<GvfsMount> gvfsMountsOf(const NetworkPath& target) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(runtimeDir() + "/gvfs", error), end;
          !error && it != end; it.increment(error)) {
-        const std::optional<GvfsMount> mount = parseGvfsFolderName(it->path().filename().string());
+        std::optional<GvfsMount> mount = parseGvfsFolderName(it->path().filename().string());
         if (mount && equalsIgnoringCase(mount->server, target.server) &&
             equalsIgnoringCase(mount->share, target.share)) {
+            mount->folder = it->path().string();
             found.push_back(*mount);
         }
     }
@@ -207,6 +212,26 @@ int runGioUnmount(const std::string& uri) {
     return (WIFEXITED(status) && WEXITSTATUS(status) == 0) ? 0 : EIO;
 }
 
+bool exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// GVfs's FUSE helper lists an unmounted share a moment longer, and the kernel goes on answering
+// for its folder and the folders below it for about a second. A connection made again in that
+// time would find the old share's folders and miss the new one's files.
+void waitUntilGone(const NetworkPath& target, const std::vector<GvfsMount>& unmounted) {
+    const auto stillThere = [&] {
+        return !gvfsMountsOf(target).empty() ||
+               std::any_of(unmounted.begin(), unmounted.end(),
+                           [](const GvfsMount& mount) { return exists(mount.folder); });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kFolderSettleTime;
+    while (stillThere() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 }  // namespace
 
 int unmountNetworkShare(const std::string& networkPath) {
@@ -223,6 +248,9 @@ int unmountNetworkShare(const std::string& networkPath) {
         if (const int error = runGioUnmount(smbUriOf(mount)); error != 0) {
             result = error;
         }
+    }
+    if (result == 0) {
+        waitUntilGone(*target, mounts);
     }
     return result;
 }

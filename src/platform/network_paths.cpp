@@ -151,24 +151,31 @@ std::optional<std::string> gvfsFolderFor(const NetworkPath& target, const std::s
     if (runtimeDir.empty()) {
         return std::nullopt;
     }
+    // Only what the folder lists counts: the kernel keeps a looked-up name alive for a while
+    // after GVfs unmounted it, so testing a guessed name would find a share that is gone.
     const std::string gvfs = gvfsFolderOf(runtimeDir);
-    const std::string plain = gvfs + "/smb-share:server=" + asciiLower(target.server) +
-                              ",share=" + asciiLower(target.share);
-    if (isDirectory(plain)) {
-        return plain;
-    }
-    // Mounts made with a user or domain name carry extra keys in the folder name.
+    const std::string plain =
+        "smb-share:server=" + asciiLower(target.server) + ",share=" + asciiLower(target.share);
+    std::optional<std::string> found;
     std::error_code error;
     for (std::filesystem::directory_iterator it(gvfs, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
         const std::optional<GvfsShare> share = parseGvfsShareName(name);
-        if (share && equalsIgnoringCase(share->server, target.server) &&
-            equalsIgnoringCase(share->share, target.share) && isDirectory(it->path().string())) {
+        if (!share || !equalsIgnoringCase(share->server, target.server) ||
+            !equalsIgnoringCase(share->share, target.share) || !isDirectory(it->path().string())) {
+            continue;
+        }
+        // Of several mounts of the share (one per login name), the one without a name is taken
+        // first.
+        if (name == plain) {
             return it->path().string();
         }
+        if (!found) {
+            found = it->path().string();
+        }
     }
-    return std::nullopt;
+    return found;
 }
 
 // The runtime folder of the user's session, where GVfs keeps its FUSE view.

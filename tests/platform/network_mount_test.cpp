@@ -19,12 +19,15 @@ using test::ScopedEnv;
 using test::TempDir;
 
 // A runtime folder with GVfs share folders, and a `gio` on PATH that records its arguments and
-// exits with a chosen status instead of talking to a daemon.
+// exits with a chosen status instead of talking to a daemon. Like GVfs, it takes the share
+// folders away when it succeeds.
 class UnmountNetworkShare : public ::testing::Test {
 protected:
     void installGio(int exitStatus) {
-        const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + callLog() +
-                                   "'\nexit " + std::to_string(exitStatus) + "\n";
+        const std::string removal =
+            exitStatus == 0 ? "/bin/rm -rf '" + runtime_.path() + "gvfs/'smb-share:*\n" : "";
+        const std::string script = "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + callLog() + "'\n" +
+                                   removal + "exit " + std::to_string(exitStatus) + "\n";
         const std::string gio = tools_.writeFile("gio", script);
         ::chmod(gio.c_str(), 0755);
     }
