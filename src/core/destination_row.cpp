@@ -13,7 +13,9 @@ std::string VolumeInfoText(const std::string& root, VolumeInfo choice) {
                                        : platform::fileSystemName(root);
 }
 
-int FreeSpaceUnit(const SettingsStore& settings) { return settings.read(settings::FreeDisk); }
+int FreeSpaceUnit(const SettingsStore& settings) {
+    return settings.read(settings::FreeDisk);
+}
 
 void ChooseFreeSpaceUnit(SettingsStore& settings, BackupPattern& pattern, int unit) {
     settings.write(settings::FreeDisk, unit);
@@ -27,11 +29,12 @@ void RefreshDestinationRow(BackupPattern& pattern, int unit) {
     DestinationItem& row = pattern.DestinationRows.front();
     row.Cells = {};
 
-    // The root that is asked: the volume root of a local path, the local mount of a network one.
+    // The root that is asked: the volume root of a local path, the local mount of a network
+    // one's share (the destination folder itself may not exist before the first run).
     const auto& style = platform::nativePathStyle();
     std::string root;
     if (style.isNetworkPath(row.Path)) {
-        if (const auto local = platform::resolveNetworkPath(row.Path)) {
+        if (const auto local = platform::resolveNetworkPath(style.drivePart(row.Path))) {
             root = *local;
         }
     } else {
