@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "core/backup_pattern.h"
@@ -21,6 +22,8 @@ struct RunContext {
     CompanionLibrary& library;
     const platform::ShellInfo& shell;
     std::string programFolder;  // ends in "/"
+    // Sources the file count connected: the source loop reports and closes them as its own.
+    std::set<std::string> connectedByCount = {};
 };
 
 enum class RunEnd {

@@ -47,13 +47,18 @@ EncryptSettings EncryptSettingsOf(const SourceItem& item) {
 }
 
 void RemoveMissingSources(BackupPattern& pattern) {
-    std::erase_if(pattern.Sources, [](const SourceItem& item) {
-        return !isExistingFile(item.Path) && !isExistingFolder(item.Path);
+    // A share is reached only once the run has connected it, so a network row that cannot be
+    // seen yet is kept: dropping it would end its backups for good.
+    const auto& style = platform::nativePathStyle();
+    std::erase_if(pattern.Sources, [&](const SourceItem& item) {
+        return !style.isNetworkPath(item.Path) && !isExistingFile(item.Path) &&
+               !isExistingFolder(item.Path);
     });
 }
 
 void CountSourceFiles(RunContext& context, EngineContext& engine, RunLog* log) {
     RunHost& host = context.host;
+    context.connectedByCount.clear();
     const std::string startStamp = LogTimestamp();
     host.appendPaneLine(FileCountStartLine(startStamp));
 
@@ -61,8 +66,12 @@ void CountSourceFiles(RunContext& context, EngineContext& engine, RunLog* log) {
     bool cancelled = false;
     for (const SourceItem& item : context.pattern.Sources) {
         host.pumpEvents();
-        if (ConnectResource(context.library, SourceRecordOf(item)) == 2) {
+        const int connection = ConnectResource(context.library, SourceRecordOf(item));
+        if (connection == 2) {
             continue;
+        }
+        if (connection == 0) {
+            context.connectedByCount.insert(item.Path);
         }
         if (context.state.CancelRequested) {
             cancelled = true;
@@ -94,8 +103,13 @@ void RunSourceLoop(RunContext& context, EngineContext& engine, const OptionSnaps
             continue;
         }
         const ResourceLogin record = SourceRecordOf(item);
-        const int connection = ConnectResource(context.library, record);
+        int connection = ConnectResource(context.library, record);
         const int error = errno;
+        // The file count may have made the connection already; it is still this run's to report
+        // and to close again.
+        if (connection == 1 && context.connectedByCount.erase(item.Path) > 0) {
+            connection = 0;
+        }
         if (connection == 0) {
             context.host.appendPaneLine("Network resource connection: " + DrivePart(item.Path));
         } else if (connection == 2) {

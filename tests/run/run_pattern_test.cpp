@@ -202,6 +202,23 @@ TEST_F(RunPatternTest, MissingSourcesAreDroppedWithoutMarkingThePatternModified)
                 ::testing::Not(HasSubstr(dir / "gone/")));
 }
 
+TEST_F(RunPatternTest, UnreachableSharesStayInTheListUntilTheRunConnectsThem) {
+    ScopedEnv result("KASANERU_STANDIN_LOGIN_RESULT", "2");
+    BackupPattern p;
+    p.SetFilePath(dir / "net.kpt");
+    TransferValues login;
+    login.Login = true;
+    p.Sources.push_back(MakeSourceRow("//nas-absent/photos/", login, shell));
+    p.Sources.push_back(MakeSourceRow(dir / "gone/", TransferValues{}, shell));
+    p.DestinationRows.push_back({dir / "bk", {}, 0});
+    ASSERT_TRUE(WritePatternFile(p, host.runHost()));
+    load(p.FilePath());
+
+    run(false);
+    ASSERT_EQ(pattern.Sources.size(), 1u);
+    EXPECT_EQ(pattern.Sources[0].Path, "//nas-absent/photos/");
+}
+
 TEST_F(RunPatternTest, VolumeLabelQuestionAnsweredNoEndsTheRun) {
     OptionSet options = keepNoFolderName();
     options.CheckVolumeLabel = true;
