@@ -22,10 +22,8 @@ TEST_F(SourceRunTest, ANetworkSourceIsConnectedBeforeItsLinesAndDisconnectedAfte
     server->seedFile("share", "photos/2024/b.jpg", "jpeg b");
     const std::string backup = work.makeDir("bk");
     loadPattern({{networkPath("share", "/photos/"), account(true)}}, work / "bk", {});
-    // The share is there only once connected: it must not count as a missing source, and the
-    // file count would connect it before the source loop does.
-    settings.write(settings::BeforeDelChk, false);
-    settings.write(settings::Progress, false);
+    // With the default settings: the share is there only once connected, so it must not count
+    // as a missing source, and the file count connects it before the source loop does.
     settings.write(settings::logflg, true);
 
     EXPECT_EQ(run().end, RunEnd::Normal);
