@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kasaneru::platform {
 
@@ -36,9 +37,46 @@ std::uint32_t packLocalDateTime(std::time_t t);
 int listDirectory(const std::string& folder, const std::function<bool(const DirEntry&)>& visit,
                   bool readDosAttributes = true);
 
+// One name of a folder and the kind of what it names; the name is valid during the visit only.
+struct NameEntry {
+    std::string_view name;
+    EntryKind kind = EntryKind::File;
+};
+
+// Lists the names and kinds of `folder` as the directory itself reports them, for listings that
+// need nothing else: an entry is examined (without following a link) only on a file system that
+// leaves its kind open. Order, early stop, errors and network paths as in listDirectory.
+int listNames(const std::string& folder, const std::function<bool(const NameEntry&)>& visit);
+
 // The entry of one path (a trailing separator is ignored), without following a final link.
-// nullopt when it does not exist or cannot be read; `error` then receives the errno.
-std::optional<DirEntry> findEntry(const std::string& path, int* error = nullptr);
+// nullopt when it does not exist or cannot be read; `error` then receives the errno. When
+// `readDosAttributes` is false, the hidden, system and archive bits are the defaults.
+std::optional<DirEntry> findEntry(const std::string& path, int* error = nullptr,
+                                  bool readDosAttributes = true);
+
+// A folder (ending in its separator) held open for looking up its entries by name, as
+// findEntry(folder + name) would find them, without resolving the whole path for every name. The
+// folder is opened at the first look-up; close() lets go of it (e.g. while deeper levels hold
+// folders open) until the next.
+class FolderLookup {
+public:
+    explicit FolderLookup(const std::string& folder);
+    ~FolderLookup() { close(); }
+    FolderLookup(const FolderLookup&) = delete;
+    FolderLookup& operator=(const FolderLookup&) = delete;
+
+    // `name` is one name of the folder.
+    std::optional<DirEntry> find(std::string_view name, int* error = nullptr,
+                                 bool readDosAttributes = true);
+    void close();
+
+private:
+    std::string path_;  // the folder's system path with its separator, then the name looked up
+    std::size_t base_;  // where the name starts in path_
+    bool wholePaths_;   // every look-up takes the whole path
+    int fd_ = -1;
+    int openError_ = -1;  // errno of opening the folder; -1 while not tried
+};
 
 // The path the system calls take for one entry: a network path resolved and trailing separators
 // dropped, so that "link/" does not follow a final link; the root stays "/".

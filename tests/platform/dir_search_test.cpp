@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <map>
 #include <optional>
@@ -181,6 +182,79 @@ TEST_F(DirSearchTest, ReadsStoredAttributesUnlessAskedNotTo) {
     EXPECT_EQ(defaults.at("hidden.txt").attributes, kAttrArchive);
     // Read-only comes from the permissions, which the listing has anyway.
     EXPECT_EQ(defaults.at("ro.txt").attributes, kAttrReadOnly | kAttrArchive);
+
+    // A single entry follows the same rule.
+    const struct {
+        const std::string& path;
+        bool readDos;
+        std::uint32_t attributes;
+    } found[] = {
+        {hidden, true, kAttrHidden | kAttrArchive},
+        {hidden, false, kAttrArchive},
+        {readOnly, true, kAttrReadOnly | kAttrArchive},
+        {readOnly, false, kAttrReadOnly | kAttrArchive},
+    };
+    for (const auto& f : found) {
+        const auto entry = findEntry(f.path, nullptr, f.readDos);
+        ASSERT_TRUE(entry) << f.path;
+        EXPECT_EQ(entry->attributes, f.attributes) << f.path << " " << f.readDos;
+    }
+}
+
+// Names and kinds of a folder keyed by name.
+std::map<std::string, EntryKind> namesOf(const std::string& folder, int* error = nullptr) {
+    std::map<std::string, EntryKind> names;
+    const int rc = listNames(folder, [&](const NameEntry& entry) {
+        EXPECT_TRUE(names.emplace(std::string(entry.name), entry.kind).second)
+            << "twice: " << entry.name;
+        return true;
+    });
+    if (error != nullptr) {
+        *error = rc;
+    } else {
+        EXPECT_EQ(rc, 0);
+    }
+    return names;
+}
+
+TEST_F(DirSearchTest, ListNamesGivesEveryKindAsTheFullListingDoes) {
+    dir.writeFile("a.txt", "hello");
+    dir.writeFile(".dotfile");
+    dir.writeFile("sub/inner.txt", "inside");
+    ASSERT_EQ(symlink("a.txt", (dir / "link").c_str()), 0);
+    ASSERT_EQ(symlink("sub", (dir / "dirlink").c_str()), 0);
+    ASSERT_EQ(symlink("missing", (dir / "dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+
+    const std::map<std::string, EntryKind> expected = {
+        {"a.txt", EntryKind::File},      {".dotfile", EntryKind::File},
+        {"sub", EntryKind::Directory},   {"link", EntryKind::Symlink},
+        {"dirlink", EntryKind::Symlink}, {"dangling", EntryKind::Symlink},
+        {"pipe", EntryKind::Special},
+    };
+    EXPECT_EQ(namesOf(dir.path()), expected);
+    EXPECT_EQ(namesOf(dir / "sub/"),
+              (std::map<std::string, EntryKind>{{"inner.txt", EntryKind::File}}));
+    for (const auto& [name, entry] : listAll(dir.path(), false)) {
+        EXPECT_EQ(entry.kind, expected.at(name)) << name;
+    }
+}
+
+TEST_F(DirSearchTest, ListNamesStopsAndFailsAsTheFullListingDoes) {
+    for (const char* name : {"1", "2", "3"}) {
+        dir.writeFile(name);
+    }
+    int visited = 0;
+    EXPECT_EQ(listNames(dir.path(), [&](const NameEntry&) { return ++visited < 2; }), 0);
+    EXPECT_EQ(visited, 2);
+
+    const std::string file = dir.writeFile("plain");
+    for (const auto& [folder, error] :
+         {std::pair{dir / "missing/", ENOENT}, std::pair{file, ENOTDIR}}) {
+        int rc = 0;
+        EXPECT_TRUE(namesOf(folder, &rc).empty()) << folder;
+        EXPECT_EQ(rc, error) << folder;
+    }
 }
 
 TEST_F(DirSearchTest, StopsWhenTheVisitorSaysSo) {
@@ -259,6 +333,87 @@ TEST_F(DirSearchTest, FindEntryAgreesWithTheListing) {
     EXPECT_EQ(found->size, listed.size);
     EXPECT_EQ(found->packedLocalTime, listed.packedLocalTime);
     EXPECT_EQ(found->lastWriteTime, listed.lastWriteTime);
+}
+
+// What a look-up answers, for comparing two ways of finding the same entry.
+struct Found {
+    bool found;
+    int error;
+    EntryKind kind;
+    std::uint32_t attributes;
+    std::uint64_t size;
+    std::int64_t lastWriteTime;
+    bool operator==(const Found&) const = default;
+};
+
+Found foundOf(const std::optional<DirEntry>& entry, int error) {
+    return entry ? Found{true,        error,
+                         entry->kind, entry->attributes,
+                         entry->size, entry->lastWriteTime}
+                 : Found{false, error, EntryKind::File, 0, 0, 0};
+}
+
+TEST_F(DirSearchTest, FolderLookupFindsWhatTheWholePathFinds) {
+    const std::string hidden = dir.writeFile("f/hidden.txt", "abc");
+    ASSERT_EQ(setxattr(hidden.c_str(), "user.DOSATTRIB", "0x22", 4, 0), 0);
+    dir.writeFile("f/sub/x");
+    ASSERT_EQ(symlink("sub", (dir / "f/link").c_str()), 0);
+    ASSERT_EQ(symlink("f", (dir / "flink").c_str()), 0);
+    dir.writeFile("plain");
+    const std::string longName(NAME_MAX, 'n');
+    // A folder deep enough that one of its names makes the whole path too long.
+    std::string deep = dir.path();
+    while (deep.size() + NAME_MAX + 1 < PATH_MAX) {
+        deep += std::string(NAME_MAX, 'd') + "/";
+    }
+
+    const struct {
+        std::string folder;
+        std::string name;
+    } cases[] = {
+        {dir / "f/", "hidden.txt"},
+        {dir / "f/", "missing"},
+        {dir / "f/", "sub"},
+        {dir / "f/", "link"},
+        {dir / "flink/", "hidden.txt"},
+        {dir / "gone/", "x"},
+        {dir / "plain/", "x"},
+        {dir / "f/", longName},
+        {deep, longName},
+        {dir / "f/", ""},
+        {dir / "f/", "sub/x"},
+        {dir / "f", "x"},
+        {"/", "tmp"},
+    };
+    for (const auto& c : cases) {
+        for (const bool readDos : {true, false}) {
+            SCOPED_TRACE(c.folder + " " + c.name.substr(0, 20) + (readDos ? " dos" : ""));
+            int wholeError = -1;
+            const auto whole = findEntry(c.folder + c.name, &wholeError, readDos);
+            FolderLookup lookup(c.folder);
+            int error = -1;
+            const auto found = lookup.find(c.name, &error, readDos);
+            EXPECT_EQ(foundOf(found, error), foundOf(whole, wholeError));
+            if (found) {
+                EXPECT_EQ(found->name, whole->name);
+            }
+        }
+    }
+}
+
+TEST_F(DirSearchTest, FolderLookupSeesTheFolderAgainAfterClosing) {
+    FolderLookup lookup(dir / "later/");
+    int error = 0;
+    EXPECT_FALSE(lookup.find("a.txt", &error));
+    EXPECT_EQ(error, ENOENT);
+    dir.writeFile("later/a.txt", "1");
+    lookup.close();
+    const auto found = lookup.find("a.txt", &error);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(found->size, 1u);
+    EXPECT_FALSE(lookup.find("b.txt", &error));
+    EXPECT_EQ(error, ENOENT);
 }
 
 }  // namespace
