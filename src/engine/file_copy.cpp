@@ -377,7 +377,9 @@ bool copyRegular(EngineContext& ctx, CopyDisplay& display, const std::string& sr
     // The word is stored while the file is still writable by its owner; the permission bits
     // (without set-id bits that a copy made by root must not gain) follow in one change.
     platform::storeNewFileAttributes(out.get(), attributes & kLowWord);
-    if (::fchmod(out.get(), platform::modeWithAttributes(source.mode & 0777, attributes)) != 0) {
+    // A file system without Unix permissions (a share through GVfs) keeps its own.
+    if (::fchmod(out.get(), platform::modeWithAttributes(source.mode & 0777, attributes)) != 0 &&
+        errno != ENOTSUP) {
         return fail(ctx, errno);
     }
     platform::setLastWriteTime(out.get(), source.lastWrite);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/vfs.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@ namespace kasaneru::platform {
 namespace {
 
 constexpr const char* kStoredName = "user.DOSATTRIB";
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
 constexpr std::uint32_t kStoredBits = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 constexpr std::uint32_t kHiddenSystemArchive = kAttrHidden | kAttrSystem | kAttrArchive;
 
@@ -70,6 +72,11 @@ std::optional<std::uint32_t> storedWordOf(const char* buffer, ssize_t length) {
 
 // Changes FS_COMPR_FL of an open regular file or folder when it differs.
 int changeCompression(int fd, bool compressed) {
+    // GVfs's FUSE helper fails every later write on a file that was asked an ioctl.
+    struct statfs fileSystem {};
+    if (fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == kFuseMagic) {
+        return ENOTTY;
+    }
     int flags = 0;
     if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
         return errno;
