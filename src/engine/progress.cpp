@@ -15,47 +15,44 @@ namespace {
 constexpr int kPaneLineLimit = 150;
 constexpr int kUpdateLineInterval = 500;
 
-bool endsWith(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           std::string_view(text).substr(text.size() - suffix.size()) == suffix;
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// Counts one folder level and descends in listing order. Returns false once cancelled.
+// Counts one folder level and descends in listing order. Returns false once cancelled. Only
+// names and kinds matter here, so no entry is examined.
 bool countLevel(EngineContext& ctx, const std::string& folder, int& count) {
     if (ctx.state.CancelRequested) {
         return false;
     }
     bool going = true;
-    platform::listDirectory(
-        folder,
-        [&](const platform::DirEntry& entry) {
-            ctx.host.pumpEvents();
-            if (ctx.state.CancelRequested) {
-                going = false;
-                return false;
-            }
-            switch (entry.kind) {
-                case platform::EntryKind::Directory:
-                    if (entry.name.front() != '.') {
-                        std::string sub = folder;
-                        sub += entry.name;
-                        sub += ctx.style.separator();
-                        going = countLevel(ctx, sub, count);
-                    }
-                    break;
-                case platform::EntryKind::File:
-                case platform::EntryKind::Symlink:
-                    // Leftovers of an interrupted copy are never backed up, so they are no work.
-                    if (!endsWith(entry.name, kTempCopySuffix)) {
-                        ++count;
-                    }
-                    break;
-                case platform::EntryKind::Special:
-                    break;
-            }
-            return going;
-        },
-        false);
+    platform::listNames(folder, [&](const platform::NameEntry& entry) {
+        ctx.host.pumpEvents();
+        if (ctx.state.CancelRequested) {
+            going = false;
+            return false;
+        }
+        switch (entry.kind) {
+            case platform::EntryKind::Directory:
+                if (entry.name.front() != '.') {
+                    std::string sub = folder;
+                    sub += entry.name;
+                    sub += ctx.style.separator();
+                    going = countLevel(ctx, sub, count);
+                }
+                break;
+            case platform::EntryKind::File:
+            case platform::EntryKind::Symlink:
+                // Leftovers of an interrupted copy are never backed up, so they are no work.
+                if (!endsWith(entry.name, kTempCopySuffix)) {
+                    ++count;
+                }
+                break;
+            case platform::EntryKind::Special:
+                break;
+        }
+        return going;
+    });
     return going;
 }
 

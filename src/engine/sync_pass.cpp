@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/destination_paths.h"
@@ -27,7 +28,7 @@ bool IsFileLike(platform::EntryKind kind) {
 }
 
 bool IsExistingFolder(const std::string& path) {
-    const std::optional<platform::DirEntry> entry = platform::findEntry(path);
+    const std::optional<platform::DirEntry> entry = platform::findEntry(path, nullptr, false);
     return entry && entry->kind == platform::EntryKind::Directory;
 }
 
@@ -158,31 +159,38 @@ void ListDestinationTree(EngineContext& ctx, MirrorCandidates& candidates,
     if (ctx.state.CancelRequested) {
         return;
     }
-    // Collected first, so that the folder is closed again before its subfolders are listed.
-    std::vector<platform::DirEntry> entries;
-    platform::listDirectory(
-        folder,
-        [&entries](const platform::DirEntry& entry) {
-            entries.push_back(entry);
-            return true;
-        },
-        false);
+    // Collected first, so that the folder is closed again before its subfolders are listed. Only
+    // names and kinds are needed: the names go back to back into one text.
+    std::vector<std::pair<platform::EntryKind, std::size_t>> entries;  // kind, end of the name
+    std::string names;
+    platform::listNames(folder, [&](const platform::NameEntry& entry) {
+        names += entry.name;
+        entries.emplace_back(entry.kind, names.size());
+        return true;
+    });
     const char separator = ctx.style.separator();
-    for (const platform::DirEntry& entry : entries) {
+    const std::uint32_t listed = entries.empty() ? 0 : candidates.addFolder(folder);
+    std::string path = folder;
+    std::size_t start = 0;
+    for (const auto& [kind, end] : entries) {
         ctx.host.pumpEvents();
-        const std::string path = folder + entry.name;
-        if (entry.kind == platform::EntryKind::Directory) {
-            if (!entry.name.starts_with('.')) {
-                candidates.append(path + separator);
-                ListDestinationTree(ctx, candidates, path + separator);
+        const std::string_view name = std::string_view(names).substr(start, end - start);
+        start = end;
+        path.resize(folder.size());
+        path += name;
+        if (kind == platform::EntryKind::Directory) {
+            if (!name.starts_with('.')) {
+                candidates.append(listed, name, std::string_view(&separator, 1));
+                path += separator;
+                ListDestinationTree(ctx, candidates, path);
             }
-        } else if (IsFileLike(entry.kind)) {
-            if (EndsWith(entry.name, kTempCopySuffix)) {
+        } else if (IsFileLike(kind)) {
+            if (EndsWith(name, kTempCopySuffix)) {
                 if (ctx.dryRun == nullptr) {
                     RemoveLeftoverCopy(path);
                 }
             } else {
-                candidates.append(path);
+                candidates.append(listed, name);
             }
         }
     }
@@ -198,7 +206,8 @@ bool RunSyncPass(EngineContext& ctx, const std::string& destinationRoot,
         if (ctx.state.CancelRequested) {
             return false;
         }
-        const std::optional<platform::DirEntry> found = platform::findEntry(entry);
+        // Only the kind matters here.
+        const std::optional<platform::DirEntry> found = platform::findEntry(entry, nullptr, false);
         if (!found) {
             continue;
         }

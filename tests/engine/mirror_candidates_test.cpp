@@ -74,6 +74,68 @@ TEST(MirrorCandidates, ManyEntriesSurviveGrowth) {
     EXPECT_EQ(left.back(), "/F4999");
 }
 
+TEST(MirrorCandidates, EntriesOfAFolderShareItsPath) {
+    MirrorCandidates c;
+    const auto bk = c.addFolder("/bk/");
+    c.append(bk, "Docs", "/");
+    const auto docs = c.addFolder("/bk/Docs/");
+    c.append(docs, "Report.TXT");
+    c.append("/elsewhere/whole.txt");
+    c.append(bk, "b.txt");
+    c.addFolder("/bk/Empty/");  // a folder without entries adds none
+    EXPECT_EQ(c.size(), 4u);
+    EXPECT_EQ(c.entries(),
+              (Paths{"/bk/Docs/", "/bk/Docs/Report.TXT", "/elsewhere/whole.txt", "/bk/b.txt"}));
+
+    // The folder and the name together make the path; neither alone matches.
+    EXPECT_FALSE(c.remove("/bk/Docs"));
+    EXPECT_FALSE(c.remove("Report.TXT"));
+    EXPECT_FALSE(c.remove("/bk/Empty/"));
+    EXPECT_TRUE(c.remove("/BK/docs/report.txt"));
+    EXPECT_TRUE(c.remove("/bk/docs/"));
+    EXPECT_TRUE(c.remove("/Elsewhere/Whole.txt"));
+    EXPECT_EQ(c.entries(), (Paths{"/bk/b.txt"}));
+}
+
+TEST(MirrorCandidates, RemovedEntriesStayRemovedWhenTheIndexGrows) {
+    MirrorCandidates c;
+    const auto bk = c.addFolder("/bk/");
+    for (int i = 0; i < 10; ++i) {
+        c.append(bk, "n" + std::to_string(i));
+    }
+    for (int i = 0; i < 10; i += 2) {
+        ASSERT_TRUE(c.remove("/bk/N" + std::to_string(i))) << i;
+    }
+    // Enough more to rebuild the index several times over.
+    for (int i = 10; i < 2000; ++i) {
+        c.append(bk, "n" + std::to_string(i));
+    }
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(c.remove("/bk/n" + std::to_string(i)), i % 2 == 1) << i;
+    }
+    EXPECT_EQ(c.size(), 1990u);
+    EXPECT_EQ(c.entries().front(), "/bk/n10");
+}
+
+TEST(EqualIgnoringCase, ComparesAsFoldCaseWould) {
+    const struct {
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {"", ""},
+        {"/Bk/A.TXT", "/bk/a.txt"},
+        {"/bk/a", "/bk/a/"},
+        {"Äpfel", "äpfel"},
+        {"ファイル", "ファイル"},
+        {"a-b_c", "A-B_C"},
+        {"[", "{"},
+        {"@", "`"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EqualIgnoringCase(c.a, c.b), FoldCase(c.a) == FoldCase(c.b)) << c.a << " " << c.b;
+    }
+}
+
 TEST(FoldCase, LowersAsciiLettersOnly) {
     EXPECT_EQ(FoldCase("/Bk/ABC-xyz_Ä.TXT"), "/bk/abc-xyz_Ä.txt");
     EXPECT_EQ(FoldCase(""), "");
