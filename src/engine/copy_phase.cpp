@@ -42,13 +42,17 @@ std::string folderOf(const platform::PathStyle& style, const std::string& entry)
 }
 
 // A folder entry gets its folder when empty folders are copied, or when the next entry lies
-// inside it.
-bool wantsFolder(const OptionSet& live, const CopyLists& lists, std::size_t j) {
+// inside it. `next` is a buffer for the next entry's target.
+bool wantsFolder(const OptionSet& live, const CopyLists& lists, std::size_t j,
+                 const std::string& dst, std::string& next) {
     if (live.CopyEmptyFolders) {
         return true;
     }
-    return j + 1 < lists.targets.size() &&
-           lists.targets[j + 1].find(lists.targets[j]) != std::string::npos;
+    if (j + 1 >= lists.size()) {
+        return false;
+    }
+    lists.targetAt(j + 1, next);
+    return next.find(dst) != std::string::npos;
 }
 
 // Copies one file with the attribute options and the retry over a protected destination.
@@ -85,22 +89,26 @@ bool copyWithOptions(EngineContext& ctx, const OptionSnapshot& snapshot, const s
 bool RunCopyPhase(EngineContext& ctx, const OptionSnapshot& snapshot,
                   const std::string& destinationRoot, const CopyLists& lists) {
     const platform::PathStyle& style = ctx.style;
-    for (std::size_t j = 0; j < lists.targets.size(); ++j) {
+    // Buffers reused for every pair keep the loop free of allocations.
+    std::string src;
+    std::string dst;
+    std::string next;
+    for (std::size_t j = 0; j < lists.size(); ++j) {
         if (ctx.state.CancelRequested) {
             return false;
         }
-        const std::string& src = lists.sources[j];
-        const std::string& dst = lists.targets[j];
+        lists.sourceAt(j, src);
+        lists.targetAt(j, dst);
 
         if (ctx.dryRun == nullptr && !FolderExists(folderOf(style, dst)) &&
-            wantsFolder(ctx.live, lists, j)) {
+            wantsFolder(ctx.live, lists, j, dst, next)) {
             EnsureDestinationFolders(ctx, destinationRoot, dst, src);
         }
         if (style.endsWithSeparator(dst)) {
             continue;
         }
         // A destination inside its own source never gets a file copied onto itself.
-        if (FoldCase(src) == FoldCase(dst)) {
+        if (EqualIgnoringCase(src, dst)) {
             continue;
         }
         StepProgress(ctx);

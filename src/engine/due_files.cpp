@@ -1,6 +1,7 @@
 #include "engine/due_files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -81,8 +82,9 @@ public:
         // A path ending in the separator is a folder (listed even when it is a link the user
         // chose); any other path may name a single file, which is then the level's only entry.
         if (!ctx_.style.endsWithSeparator(level.source)) {
+            const bool withAttributes = ctx_.live.CopyOnAttributeChange;
             int error = 0;
-            const auto entry = platform::findEntry(level.source, &error);
+            const auto entry = platform::findEntry(level.source, &error, withAttributes);
             if (!entry) {
                 reportUnreadable(error, level.source);
                 return;
@@ -93,8 +95,14 @@ public:
             if (entry->kind != platform::EntryKind::Directory) {
                 const std::string dir = DestinationDir(ctx_.style, ctx_.live.KeepSourceFolderName,
                                                        root_, level.source, level.base);
+                // The file's own path is its source: the folder part before its name, then
+                // the name.
+                const std::string_view path = level.source;
+                const bool named = path.ends_with(entry->name);
+                const std::string_view name = named ? std::string_view(entry->name) : "";
+                Level single{path.substr(0, path.size() - name.size()), dir};
                 int notDue = 0;
-                visitFile(level.source, dir, *entry, level.source, notDue);
+                visitFile(single, *entry, name, notDue, withAttributes);
                 return;
             }
         }
@@ -102,6 +110,25 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t kNotListed = UINT32_MAX;
+
+    // One level: its source folder, its destination folder (held open for the look-ups of a
+    // folder's files; nullptr for a single file), and its folder in the copy lists once an
+    // entry needed one.
+    struct Level {
+        std::string_view source;
+        const std::string& dir;
+        platform::FolderLookup* destination = nullptr;
+        std::uint32_t listed = kNotListed;
+    };
+
+    std::uint32_t listedFolder(Level& level) {
+        if (level.listed == kNotListed) {
+            level.listed = lists_.addFolder(level.source, level.dir);
+        }
+        return level.listed;
+    }
+
     void reportUnreadable(int error, const std::string& source) {
         // Whatever this folder holds is unknown: mirroring now could delete good backups.
         unreadable_ = true;
@@ -114,6 +141,8 @@ private:
         }
         const bool keepName = ctx_.live.KeepSourceFolderName;
         const std::string dir = DestinationDir(ctx_.style, keepName, root_, source, base);
+        platform::FolderLookup destination(dir);
+        Level level{source, dir, &destination};
         // Stored attributes cost a call per file and matter only to the attribute comparison.
         const bool withAttributes = ctx_.live.CopyOnAttributeChange;
         int notDue = 0;
@@ -123,12 +152,12 @@ private:
                 switch (entry.kind) {
                     case platform::EntryKind::Directory:
                         if (entry.name.front() != '.' && snapshot_.CopySubfolders) {
-                            subfolder(source, dir, keepName, entry.name);
+                            subfolder(level, keepName, entry.name);
                         }
                         break;
                     case platform::EntryKind::File:
                     case platform::EntryKind::Symlink:
-                        visitFile(source, dir, entry, std::string_view(), notDue, withAttributes);
+                        visitFile(level, entry, entry.name, notDue, withAttributes);
                         break;
                     case platform::EntryKind::Special:
                         // FIFOs, sockets and devices are never opened.
@@ -142,28 +171,28 @@ private:
         }
     }
 
-    void subfolder(const std::string& source, const std::string& dir, bool keepName,
-                   const std::string& name) {
+    void subfolder(Level& level, bool keepName, const std::string& name) {
         const char separator = ctx_.style.separator();
-        std::string subSource = source + name + separator;
-        std::string subTarget = dir + name + separator;
-        lists_.sources.push_back(subSource);
-        lists_.targets.push_back(subTarget);
-        folder(subSource, keepName ? root_ : subTarget);
+        lists_.appendFolder(listedFolder(level), name, separator);
+        // The deeper levels hold folders of their own open meanwhile.
+        level.destination->close();
+        std::string subSource(level.source);
+        subSource += name;
+        subSource += separator;
+        folder(subSource, keepName ? root_ : level.dir + name + separator);
     }
 
-    // `sourceFile` is the path of a single-file source; empty inside a folder, where the path
-    // is the folder and the name.
-    void visitFile(const std::string& folderPath, const std::string& dir,
-                   const platform::DirEntry& entry, std::string_view sourceFile, int& notDue,
-                   bool withAttributes = true) {
+    // The source path is the level's source + `sourceName`: the entry's name inside a folder,
+    // the file's own path for a single-file source.
+    void visitFile(Level& level, const platform::DirEntry& entry, std::string_view sourceName,
+                   int& notDue, bool withAttributes) {
         // Leftovers of an interrupted copy are not the user's files.
         if (isTempCopy(entry.name)) {
             return;
         }
         // The path the file goes to. Names differ from the source's at most in ASCII case, so
         // this is also the candidate the source name claims, compared without regard to case.
-        target_.assign(dir);
+        target_.assign(level.dir);
         appendConverted(target_, snapshot_.NameCase, entry.name);
         if (!candidates_.empty()) {
             candidates_.remove(target_);
@@ -171,7 +200,13 @@ private:
 
         bool due = false;
         int error = 0;
-        const auto destination = platform::findEntry(target_, &error);
+        // The stored word of the copy matters only to the attribute comparison.
+        const bool words = ctx_.live.CopyOnAttributeChange;
+        const auto destination =
+            level.destination != nullptr
+                ? level.destination->find(std::string_view(target_).substr(level.dir.size()),
+                                          &error, words)
+                : platform::findEntry(target_, &error, words);
         if (!destination && (error == ENOENT || error == ENOTDIR)) {
             due = !snapshot_.SkipNewFiles;
         } else {
@@ -183,7 +218,8 @@ private:
             if (found != nullptr && !withAttributes && ctx_.live.CopyOnAttributeChange) {
                 // The option was ticked after this folder was listed: read the stored word now.
                 platform::DirEntry withWord = entry;
-                const std::string path = sourcePath(folderPath, entry.name, sourceFile);
+                std::string path(level.source);
+                path += sourceName;
                 withWord.attributes = platform::readAttributes(path).value_or(entry.attributes);
                 due = IsDue(withWord, found, snapshot_.CompareMode, ctx_.live);
             } else {
@@ -192,8 +228,8 @@ private:
         }
 
         if (due) {
-            lists_.sources.push_back(sourcePath(folderPath, entry.name, sourceFile));
-            lists_.targets.push_back(target_);
+            lists_.appendFile(listedFolder(level), sourceName,
+                              std::string_view(target_).substr(level.dir.size()));
             return;
         }
         StepProgress(ctx_);
@@ -201,11 +237,6 @@ private:
             ctx_.host.pumpEvents();
             notDue = 0;
         }
-    }
-
-    static std::string sourcePath(const std::string& folderPath, const std::string& name,
-                                  std::string_view sourceFile) {
-        return sourceFile.empty() ? folderPath + name : std::string(sourceFile);
     }
 
     EngineContext& ctx_;

@@ -2,21 +2,14 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "engine/copy_lists.h"
 #include "engine/engine_context.h"
 #include "engine/mirror_candidates.h"
 #include "engine/option_snapshot.h"
 #include "platform/dir_search.h"
 
 namespace kasaneru {
-
-// The pairs a walk found due: entry i of sources goes to entry i of targets. Folder entries end
-// in the separator.
-struct CopyLists {
-    std::vector<std::string> sources;
-    std::vector<std::string> targets;
-};
 
 // Whether a source file is due for an existing destination entry (`destination` is nullptr when
 // the destination's search failed). Times are packed local stamps compared as signed numbers.

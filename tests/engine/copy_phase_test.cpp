@@ -66,6 +66,28 @@ bool hasTemporaryFile(const std::string& folder) {
     return ::testing::AssertionSuccess();
 }
 
+// Appends source -> target as the walk would: both split at their last separator (before the
+// one that ends a folder entry).
+void appendPair(CopyLists& lists, const std::string& source, const std::string& target) {
+    const bool folder = source.back() == '/';
+    const auto split = [folder](const std::string& path) {
+        const std::size_t cut = path.rfind('/', path.size() - (folder ? 2 : 1)) + 1;
+        return std::pair(path.substr(0, cut),
+                         path.substr(cut, path.size() - cut - (folder ? 1 : 0)));
+    };
+    const auto [sourceFolder, sourceName] = split(source);
+    const auto [targetFolder, targetName] = split(target);
+    const std::uint32_t pair = lists.addFolder(sourceFolder, targetFolder);
+    if (folder) {
+        ASSERT_EQ(sourceName, targetName);
+        lists.appendFolder(pair, sourceName, '/');
+    } else {
+        lists.appendFile(pair, sourceName, targetName);
+    }
+    ASSERT_EQ(lists.sourceAt(lists.size() - 1), source);
+    ASSERT_EQ(lists.targetAt(lists.size() - 1), target);
+}
+
 class CopyPhaseTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -79,8 +101,7 @@ protected:
 
     // Adds a pair; a source file is written with `content` unless it is a folder entry.
     void add(CopyLists& lists, const std::string& relative, const std::string& content = "data") {
-        lists.sources.push_back(src + relative);
-        lists.targets.push_back(root + relative);
+        appendPair(lists, src + relative, root + relative);
         const std::filesystem::path path(src + relative);
         std::filesystem::create_directories(relative.back() == '/' ? path : path.parent_path());
         if (relative.back() != '/') {
@@ -255,8 +276,7 @@ TEST_F(CopyPhaseTest, EmptyFoldersAreMadeOnlyWhenAskedOrWhenTheNextEntryLiesInsi
 TEST_F(CopyPhaseTest, AFileIsNeverCopiedOntoItselfAndTakesNoProgressStep) {
     CopyLists lists;
     const std::string self = dir.writeFile("bk/Self.txt", "mine");
-    lists.sources.push_back(self);
-    lists.targets.push_back(root + "SELF.TXT");
+    appendPair(lists, self, root + "SELF.TXT");
     add(lists, "a.txt");
 
     RunCopyPhase(ctx, snapshot, root, lists);

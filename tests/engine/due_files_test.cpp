@@ -165,10 +165,18 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs pairsOf(const CopyLists& lists) {
     Pairs pairs;
-    for (std::size_t i = 0; i < lists.sources.size(); ++i) {
-        pairs.emplace_back(lists.sources[i], lists.targets[i]);
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        pairs.emplace_back(lists.sourceAt(i), lists.targetAt(i));
     }
     return pairs;
+}
+
+std::vector<std::string> sourcesOf(const CopyLists& lists) {
+    std::vector<std::string> sources;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        sources.push_back(lists.sourceAt(i));
+    }
+    return sources;
 }
 
 std::size_t indexOf(const std::vector<std::string>& list, const std::string& item) {
@@ -203,7 +211,10 @@ protected:
         EngineContext ctx = fx.context();
         CollectDueFiles(ctx, snapshot, root, WalkLevel{sourcePath, root}, lists, candidates,
                         unreadable);
-        EXPECT_EQ(lists.sources.size(), lists.targets.size());
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            EXPECT_EQ(lists.isFolderEntry(i), lists.targetAt(i).ends_with('/')) << i;
+            EXPECT_EQ(lists.isFolderEntry(i), lists.sourceAt(i).ends_with('/')) << i;
+        }
         return lists;
     }
     CopyLists walk() { return walk(src); }
@@ -275,9 +286,10 @@ TEST_F(WalkTest, FolderNameKeptOrNotMapsTheWholeTree) {
                              Pairs::value_type{src + "Sub/Deeper/", root + "Sub/Deeper/"},
                              Pairs::value_type{src + "Sub/Deeper/z.txt", root + "Sub/Deeper/z.txt"},
                              Pairs::value_type{src + "Empty/", root + "Empty/"}));
-    EXPECT_LT(indexOf(flat.sources, src + "Sub/"), indexOf(flat.sources, src + "Sub/y.txt"));
-    EXPECT_LT(indexOf(flat.sources, src + "Sub/Deeper/"),
-              indexOf(flat.sources, src + "Sub/Deeper/z.txt"));
+    const std::vector<std::string> flatSources = sourcesOf(flat);
+    EXPECT_LT(indexOf(flatSources, src + "Sub/"), indexOf(flatSources, src + "Sub/y.txt"));
+    EXPECT_LT(indexOf(flatSources, src + "Sub/Deeper/"),
+              indexOf(flatSources, src + "Sub/Deeper/z.txt"));
 
     // Kept: the source path below the root is recreated under the destination.
     fx.live.KeepSourceFolderName = true;
@@ -452,15 +464,15 @@ TEST_F(WalkTest, CancellationLetsTheLevelFinishButEntersNoFurtherLevel) {
         source(std::string(folder) + "new.txt");
     }
     fx.host.onPump = [&] { fx.state.CancelRequested = true; };
-    const CopyLists lists = walk();
+    const std::vector<std::string> sources = sourcesOf(walk());
 
     EXPECT_EQ(fx.host.pumps, 1);
-    const bool aFirst = indexOf(lists.sources, src + "A/new.txt") < lists.sources.size();
-    const bool bFirst = indexOf(lists.sources, src + "B/new.txt") < lists.sources.size();
+    const bool aFirst = indexOf(sources, src + "A/new.txt") < sources.size();
+    const bool bFirst = indexOf(sources, src + "B/new.txt") < sources.size();
     EXPECT_NE(aFirst, bFirst);
     // Both folders were met in the level that finished.
-    EXPECT_THAT(lists.sources, ::testing::IsSupersetOf({src + "A/", src + "B/"}));
-    EXPECT_EQ(lists.sources.size(), 3u);
+    EXPECT_THAT(sources, ::testing::IsSupersetOf({src + "A/", src + "B/"}));
+    EXPECT_EQ(sources.size(), 3u);
 }
 
 TEST_F(WalkTest, AMissingSourceIsUnreadableAndSaysSo) {
@@ -472,7 +484,7 @@ TEST_F(WalkTest, AMissingSourceIsUnreadableAndSaysSo) {
         bool flag = false;
         CollectDueFiles(ctx, snapshot, root, {missing, root}, lists, candidates, flag);
         EXPECT_TRUE(flag);
-        EXPECT_THAT(lists.sources, IsEmpty());
+        EXPECT_THAT(sourcesOf(lists), IsEmpty());
         const std::string line = "Error:2 " + missing + " --- " + ErrorMessageText(ENOENT);
         EXPECT_THAT(f.host.pane, ElementsAre(line));
         ASSERT_EQ(f.log.lines.size(), 1u);
