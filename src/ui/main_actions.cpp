@@ -254,6 +254,9 @@ MainActions::MainActions(QWidget* window) : QObject(window) {
         }
         if (spec.themeIcon != nullptr) {
             action->setIcon(ThemedIcon(spec.themeIcon, spec.fallbackIcon));
+            // A menu shows a ticked command's icon only slightly sunken; the tick itself reads
+            // better.
+            action->setIconVisibleInMenu(!spec.checkable);
         }
         window->addAction(action);
         actions_.insert(action->objectName(), action);
@@ -278,6 +281,7 @@ QAction* MainActions::addAlias(QMenu& menu, QAction* action, const QString& capt
         alias->setEnabled(action->isEnabled());
         alias->setVisible(action->isVisible());
         alias->setIcon(action->icon());
+        alias->setIconVisibleInMenu(action->isIconVisibleInMenu());
         alias->setCheckable(action->isCheckable());
         alias->setChecked(action->isChecked());
     };

@@ -67,6 +67,7 @@ MainToolBar::MainToolBar(MainActions& actions, QWidget* parent)
 
     // The bar's own context menu has the one command that changes how it looks.
     auto* barMenu = new QMenu(this);
+    barMenu->setObjectName(QStringLiteral("PopupMenu_toolbar"));
     barMenu->addAction(actions["Action_toolbar_Cap"]);
     bar_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(bar_, &QWidget::customContextMenuRequested, this,

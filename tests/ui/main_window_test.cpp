@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -144,6 +145,11 @@ private slots:
     void invalidIntervalIsRefusedWithItsMessage();
     void intervalTickRunsThePattern();
     void scheduleReportGoesToTheLogPane();
+    void toolBarMenuHasTheCaptionsCommand();
+    void minimisingHidesTheWindowOnlyWhenResident_data();
+    void minimisingHidesTheWindowOnlyWhenResident();
+    void returningFromADialogOfTheProgramReloadsThePattern();
+    void returningFromAnotherApplicationKeepsTheLists();
 };
 
 void MainWindowTest::everyNamedPartIsThere_data() {
@@ -959,6 +965,78 @@ void MainWindowTest::scheduleReportGoesToTheLogPane() {
     QVERIFY(lines.contains(QStringLiteral("【自動更新設定】現在は設定されていません")));
     QVERIFY(lines.contains(
         QStringLiteral("【指定した時刻にバックアップ設定】現在は設定されていません。")));
+}
+
+void MainWindowTest::toolBarMenuHasTheCaptionsCommand() {
+    WindowTestHome home;
+    TFrmMain window(kStandIn);
+    QCOMPARE(describe(*child<QMenu>(window, "PopupMenu_toolbar")),
+             QStringList({"ツールバーに文字を表示(&C) <Action_toolbar_Cap>"}));
+    QCOMPARE(child<QWidget>(window, "TBar1")->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+void MainWindowTest::minimisingHidesTheWindowOnlyWhenResident_data() {
+    QTest::addColumn<bool>("nof");
+    QTest::newRow("resident in the tray") << true;
+    QTest::newRow("not resident") << false;
+}
+
+void MainWindowTest::minimisingHidesTheWindowOnlyWhenResident() {
+    QFETCH(bool, nof);
+    WindowTestHome home;
+    home.settings().write(kasaneru::settings::Nof, nof);
+    TFrmMain window(kStandIn);
+    window.FormCreate({});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setWindowState(Qt::WindowMinimized);
+    // The window leaves the task bar a second after it was minimised.
+    QTest::qWait(1500);
+    QCOMPARE(window.isVisible(), !nof);
+    if (nof) {
+        window.findChild<kasaneru::ui::MainTray*>()->restoreWindow();
+        QVERIFY(window.isVisible());
+        QVERIFY(!window.isMinimized());
+    }
+}
+
+void MainWindowTest::returningFromADialogOfTheProgramReloadsThePattern() {
+    WindowTestHome home;
+    home.writePattern(home.defaultPatternPath(), {home.dir.makeDir("a"), home.dir.makeDir("b")},
+                      home.dir.makeDir("dest"));
+    TFrmMain window(kStandIn);
+    window.FormCreate({});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(window.pattern().Sources.size(), std::size_t{2});
+
+    window.listCommands().deleteRow(0);
+    QDialog dialog(&window);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QCOMPARE(window.pattern().Sources.size(), std::size_t{1});
+    // The reload comes as the dialog closes, before whatever the command does next.
+    dialog.hide();
+    QCOMPARE(window.pattern().Sources.size(), std::size_t{2});
+}
+
+void MainWindowTest::returningFromAnotherApplicationKeepsTheLists() {
+    WindowTestHome home;
+    home.writePattern(home.defaultPatternPath(), {home.dir.makeDir("a"), home.dir.makeDir("b")},
+                      home.dir.makeDir("dest"));
+    TFrmMain window(kStandIn);
+    window.FormCreate({});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_COMPARE(window.pattern().Sources.size(), std::size_t{2});
+
+    window.listCommands().deleteRow(0);
+    QApplication::setActiveWindow(nullptr);
+    QTRY_VERIFY(!window.isActiveWindow());
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.pattern().Sources.size(), std::size_t{1});
 }
 
 QTEST_MAIN(MainWindowTest)
