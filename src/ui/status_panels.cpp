@@ -61,7 +61,14 @@ void StatusPanels::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
+    // The percentage may need more room than its panel in a larger font ("100.00%"); panel 1
+    // never carries text, so the percentage may reach over it rather than be cut.
+    const int percentageRoom = widths_[Percentage] - 2 - 2 * kTextMargin;
+    const bool percentageSpills =
+        texts_[Percentage - 1].isEmpty() &&
+        fontMetrics().horizontalAdvance(texts_[Percentage]) > percentageRoom;
     int left = 0;
+    int previousLeft = 0;
     for (int panel = 0; panel < kPanelCount; ++panel) {
         // The last panel reaches to the right edge, as a status bar's last panel does.
         const bool last = panel == kPanelCount - 1;
@@ -73,17 +80,21 @@ void StatusPanels::paintEvent(QPaintEvent*) {
         option.rect = box;
         style()->drawPrimitive(QStyle::PE_FrameStatusBarItem, &option, &painter, this);
         // Styles that draw no panel frame still get a divider between the panels.
-        if (!last) {
+        if (!last && !(percentageSpills && panel == Percentage - 1)) {
             painter.setPen(palette().color(QPalette::Mid));
             painter.drawLine(box.right(), box.top() + 2, box.right(), box.bottom() - 2);
         }
-        const QRect textBox = box.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        QRect textBox = box.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        if (percentageSpills && panel == Percentage) {
+            textBox.setLeft(previousLeft + kTextMargin);
+        }
         const Qt::Alignment align =
             (panel == Percentage ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter.setPen(palette().color(QPalette::WindowText));
         painter.setClipRect(textBox);
         painter.drawText(textBox, static_cast<int>(align), texts_[panel]);
         painter.setClipping(false);
+        previousLeft = left;
         left += width;
     }
 }
