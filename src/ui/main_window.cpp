@@ -258,10 +258,14 @@ void TFrmMain::connectCommands() {
         log_->update();
     });
 
-    // The commands that open the tool dialogs (common options, shortcuts, size check, wizard,
-    // about box) and the desktop services (file manager, search, properties, help, log viewer,
-    // the clean-up of the settings) come with the utility commands and the tool dialogs; until
-    // then their actions stand in the menus and do nothing.
+    // Still without handlers, standing in the menus and doing nothing: the tool dialogs
+    // fill Action_option (common options; afterwards the fonts, the list styles and the timed
+    // schedule are taken again and OptionsConfirmed is set), Action_setup (shortcuts),
+    // Action_filesize_kakunin (size check), Action_backup_wiz (wizard) and Action_version (about
+    // box); the utility commands fill Action_exp, Action_findfile, Action_open_exp,
+    // Action_open_findfile, Action_open_exp_after, Action_open_after_findfile,
+    // Action_propreties, Action_logfile_sansyo, Action_help and the two settings clean-ups
+    // Action_gamensize_del and Action_kasa_regdel (which set exitFlags().SettingsDeleted).
 }
 
 WindowWidgets TFrmMain::windowWidgets() {
