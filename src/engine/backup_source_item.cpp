@@ -3,17 +3,18 @@
 #include "engine/copy_phase.h"
 #include "engine/destination_paths.h"
 #include "engine/due_files.h"
+#include "engine/folder_creation.h"
 #include "engine/mirror_candidates.h"
 #include "engine/progress.h"
 #include "engine/sync_pass.h"
 
 namespace kasaneru {
 
-void BackupSourceItem(EngineContext& ctx, const std::string& sourcePath,
-                      const std::string& destinationPath, const OptionSnapshot& snapshot,
-                      int /*rowIndex: the phase lines read the path directly*/,
-                      const EncryptSettings& /*encrypt: files are copied byte for byte*/) {
-    const std::string root = DestinationRoot(ctx.style, destinationPath);
+namespace {
+
+// The listing, the walk, the copy phase and the mirror; returns early on a cancel.
+void backUp(EngineContext& ctx, const std::string& sourcePath, const std::string& root,
+            const OptionSnapshot& snapshot) {
     CopyLists lists;
     MirrorCandidates candidates;
 
@@ -39,6 +40,20 @@ void BackupSourceItem(EngineContext& ctx, const std::string& sourcePath,
     if (!ctx.state.DeletionAborted && !candidates.empty() && !sourceUnreadable) {
         RunSyncPass(ctx, root, candidates);
     }
+}
+
+}  // namespace
+
+void BackupSourceItem(EngineContext& ctx, const std::string& sourcePath,
+                      const std::string& destinationPath, const OptionSnapshot& snapshot,
+                      int /*rowIndex: the phase lines read the path directly*/,
+                      const EncryptSettings& /*encrypt: files are copied byte for byte*/) {
+    // What this item learnt about its destination folders starts fresh: they may have changed
+    // since the last run.
+    ForgetDestinationFolders(ctx.state);
+    backUp(ctx, sourcePath, DestinationRoot(ctx.style, destinationPath), snapshot);
+    // Copying into a folder changes its time after the folder got its source's; put them back.
+    FinishFolderMetadata(ctx);
 }
 
 }  // namespace kasaneru

@@ -100,7 +100,7 @@ bool RunCopyPhase(EngineContext& ctx, const OptionSnapshot& snapshot,
         lists.sourceAt(j, src);
         lists.targetAt(j, dst);
 
-        if (ctx.dryRun == nullptr && !FolderExists(folderOf(style, dst)) &&
+        if (ctx.dryRun == nullptr && !DestinationFolderExists(ctx, folderOf(style, dst)) &&
             wantsFolder(ctx.live, lists, j, dst, next)) {
             EnsureDestinationFolders(ctx, destinationRoot, dst, src);
         }
