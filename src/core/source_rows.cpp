@@ -14,12 +14,7 @@ void ComputeDisplayCells(SourceItem& item, const platform::ShellInfo& shell) {
     item.IconIndex = shell.iconIndex(item.Path);
 }
 
-SourceItem MakeSourceRow(const std::string& path, const TransferValues& values,
-                         const platform::ShellInfo& shell) {
-    SourceItem item;
-    item.Path = path;
-    item.Enabled = true;
-    ComputeDisplayCells(item, shell);
+void SetLoginCells(SourceItem& item, const TransferValues& values) {
     item.Cells[SourceItem::Login] = FlagText(values.Login);
     item.Cells[SourceItem::Logoff] = FlagText(values.Logoff);
     item.Cells[SourceItem::LoginName] = values.LoginName;
@@ -27,6 +22,15 @@ SourceItem MakeSourceRow(const std::string& path, const TransferValues& values,
     item.Cells[SourceItem::Encrypt] = FlagText(values.Encrypt);
     item.Cells[SourceItem::EncryptMode] = std::to_string(values.EncryptMode);
     item.Cells[SourceItem::EncryptKey] = values.EncryptKey;
+}
+
+SourceItem MakeSourceRow(const std::string& path, const TransferValues& values,
+                         const platform::ShellInfo& shell) {
+    SourceItem item;
+    item.Path = path;
+    item.Enabled = true;
+    ComputeDisplayCells(item, shell);
+    SetLoginCells(item, values);
     return item;
 }
 

@@ -34,6 +34,9 @@ struct TransferValues {
 SourceItem MakeSourceRow(const std::string& path, const TransferValues& values,
                          const platform::ShellInfo& shell);
 
+// Cells 4 to 10 of a row (login and encryption) from the transfer values.
+void SetLoginCells(SourceItem& item, const TransferValues& values);
+
 // Fills the display cells 0 to 3 and the icon of a row from the file system.
 void ComputeDisplayCells(SourceItem& item, const platform::ShellInfo& shell);
 

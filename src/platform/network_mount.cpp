@@ -1,5 +1,7 @@
 #include "platform/network_mount.h"
 
+#include "platform/gvfs_folder_name.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -44,28 +46,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = asciiLower(c);
-    return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-}
-
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-            hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // Everything but the unreserved characters is escaped, so a name never reads as URI syntax.
 std::string uriEscaped(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -84,51 +64,10 @@ std::string uriEscaped(std::string_view text) {
     return out;
 }
 
-// The keys of a GVfs folder name "smb-share:server=nas,share=data[,user=…,domain=…,port=…]".
-struct GvfsMount {
+// A share's GVfs folder with the keys of its name.
+struct GvfsMount : GvfsFolderName {
     std::string folder;  // the full path of the FUSE folder
-    std::string server;
-    std::string share;
-    std::string user;
-    std::string domain;
-    std::string port;
 };
-
-std::optional<GvfsMount> parseGvfsFolderName(std::string_view name) {
-    constexpr std::string_view kScheme = "smb-share:";
-    if (name.substr(0, kScheme.size()) != kScheme) {
-        return std::nullopt;
-    }
-    name.remove_prefix(kScheme.size());
-    GvfsMount mount;
-    while (!name.empty()) {
-        const std::size_t comma = name.find(',');
-        const std::string_view pair = name.substr(0, comma);
-        if (const std::size_t equals = pair.find('='); equals != std::string_view::npos) {
-            const std::string_view key = pair.substr(0, equals);
-            std::string value = percentDecoded(pair.substr(equals + 1));
-            if (key == "server") {
-                mount.server = std::move(value);
-            } else if (key == "share") {
-                mount.share = std::move(value);
-            } else if (key == "user") {
-                mount.user = std::move(value);
-            } else if (key == "domain") {
-                mount.domain = std::move(value);
-            } else if (key == "port") {
-                mount.port = std::move(value);
-            }
-        }
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        name.remove_prefix(comma + 1);
-    }
-    if (mount.server.empty() || mount.share.empty()) {
-        return std::nullopt;
-    }
-    return mount;
-}
 
 // The location GVfs knows the mount by, user and domain included.
 std::string smbUriOf(const GvfsMount& mount) {
@@ -159,11 +98,10 @@ std::vector<GvfsMount> gvfsMountsOf(const NetworkPath& target) {
     std::error_code error;
     for (std::filesystem::directory_iterator it(runtimeDir() + "/gvfs", error), end;
          !error && it != end; it.increment(error)) {
-        std::optional<GvfsMount> mount = parseGvfsFolderName(it->path().filename().string());
-        if (mount && equalsIgnoringCase(mount->server, target.server) &&
-            equalsIgnoringCase(mount->share, target.share)) {
-            mount->folder = it->path().string();
-            found.push_back(*mount);
+        const auto name = parseGvfsFolderName(it->path().filename().string());
+        if (name && equalsIgnoringCase(name->server, target.server) &&
+            equalsIgnoringCase(name->share, target.share)) {
+            found.push_back(GvfsMount{*name, it->path().string()});
         }
     }
     return found;

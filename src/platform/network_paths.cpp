@@ -1,5 +1,7 @@
 #include "platform/network_paths.h"
 
+#include "platform/gvfs_folder_name.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,72 +70,6 @@ std::string joinRest(std::string_view base, std::string_view rest) {
     return std::string(base) + std::string(rest);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    c = asciiLower(c);
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
-
-// GVfs writes reserved characters of its folder names as %XX.
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-struct GvfsShare {
-    std::string server;
-    std::string share;
-};
-
-// "smb-share:server=nas,share=data[,user=…]" split into server and share; nullopt for other names.
-std::optional<GvfsShare> parseGvfsShareName(std::string_view name) {
-    constexpr std::string_view kScheme = "smb-share:";
-    if (name.substr(0, kScheme.size()) != kScheme) {
-        return std::nullopt;
-    }
-    name.remove_prefix(kScheme.size());
-    GvfsShare result;
-    while (!name.empty()) {
-        const std::size_t comma = name.find(',');
-        const std::string_view pair = name.substr(0, comma);
-        const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos) {
-            const std::string_view key = pair.substr(0, equals);
-            const std::string value = percentDecoded(pair.substr(equals + 1));
-            if (key == "server") {
-                result.server = value;
-            } else if (key == "share") {
-                result.share = value;
-            }
-        }
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        name.remove_prefix(comma + 1);
-    }
-    if (result.server.empty() || result.share.empty()) {
-        return std::nullopt;
-    }
-    return result;
-}
-
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -161,7 +97,7 @@ std::optional<std::string> gvfsFolderFor(const NetworkPath& target, const std::s
     for (std::filesystem::directory_iterator it(gvfs, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        const std::optional<GvfsShare> share = parseGvfsShareName(name);
+        const std::optional<GvfsFolderName> share = parseGvfsFolderName(name);
         if (!share || !equalsIgnoringCase(share->server, target.server) ||
             !equalsIgnoringCase(share->share, target.share) || !isDirectory(it->path().string())) {
             continue;
@@ -286,7 +222,7 @@ std::optional<std::string> universalNameOf(const std::string& path, const MountT
     }
     const std::string_view inside = std::string_view(path).substr(gvfs.size() + 1);
     const std::size_t slash = inside.find('/');
-    const std::optional<GvfsShare> share = parseGvfsShareName(inside.substr(0, slash));
+    const std::optional<GvfsFolderName> share = parseGvfsFolderName(inside.substr(0, slash));
     if (!share) {
         return std::nullopt;
     }

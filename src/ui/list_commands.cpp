@@ -27,16 +27,6 @@ QString clearAllQuestion() {
     return QStringLiteral("バックアップリストが全クリアされます。よろしいですか？");
 }
 
-// Cells 4 to 10 of a source row, as AddSourceItem fills them.
-void setLoginCells(SourceItem& item, const TransferValues& values) {
-    item.Cells[SourceItem::Login] = FlagText(values.Login);
-    item.Cells[SourceItem::Logoff] = FlagText(values.Logoff);
-    item.Cells[SourceItem::LoginName] = values.LoginName;
-    item.Cells[SourceItem::Password] = values.Password;
-    item.Cells[SourceItem::Encrypt] = FlagText(values.Encrypt);
-    item.Cells[SourceItem::EncryptMode] = std::to_string(values.EncryptMode);
-    item.Cells[SourceItem::EncryptKey] = values.EncryptKey;
-}
 
 // The whole text as a decimal number; `def` when it is not one or does not fit 32 bits.
 int integerOr(const QString& text, int def) {
@@ -183,7 +173,7 @@ void ListCommands::editSourceRow(int row) {
         // The display cells and the icon keep describing the old path until the next load.
         SourceItem& edited = pattern_.Sources[static_cast<std::size_t>(row)];
         edited.Path = values.Path;
-        setLoginCells(edited, values);
+        SetLoginCells(edited, values);
         pattern_.MarkSourcesModified();
         refresh();
         sources_.selectRow(row);
