@@ -9,9 +9,9 @@
 
 namespace kasaneru::ui {
 
-const std::vector<MainActions::Spec>& MainActions::specs() {
+const std::vector<MainActions::ActionInfo>& MainActions::actionInfos() {
     using S = QStyle;
-    static const std::vector<Spec> kSpecs = {
+    static const std::vector<ActionInfo> kActionInfos = {
         // The lists.
         {"Action_BItem_Add",
          "バックアップ元を追加(&F)...",
@@ -239,24 +239,24 @@ const std::vector<MainActions::Spec>& MainActions::specs() {
          "help-about",
          S::SP_MessageBoxInformation},
     };
-    return kSpecs;
+    return kActionInfos;
 }
 
 MainActions::MainActions(QWidget* window) : QObject(window) {
-    for (const Spec& spec : specs()) {
-        auto* action = new QAction(QString::fromUtf8(spec.caption), window);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setShortcut(spec.shortcut);
-        action->setCheckable(spec.checkable);
-        if (spec.hint != nullptr) {
-            action->setToolTip(QString::fromUtf8(spec.hint));
-            action->setStatusTip(QString::fromUtf8(spec.hint));
+    for (const ActionInfo& info : actionInfos()) {
+        auto* action = new QAction(QString::fromUtf8(info.caption), window);
+        action->setObjectName(QString::fromLatin1(info.name));
+        action->setShortcut(info.shortcut);
+        action->setCheckable(info.checkable);
+        if (info.hint != nullptr) {
+            action->setToolTip(QString::fromUtf8(info.hint));
+            action->setStatusTip(QString::fromUtf8(info.hint));
         }
-        if (spec.themeIcon != nullptr) {
-            action->setIcon(ThemedIcon(spec.themeIcon, spec.fallbackIcon));
+        if (info.themeIcon != nullptr) {
+            action->setIcon(ThemedIcon(info.themeIcon, info.fallbackIcon));
             // A menu shows a ticked command's icon only slightly sunken; the tick itself reads
             // better.
-            action->setIconVisibleInMenu(!spec.checkable);
+            action->setIconVisibleInMenu(!info.checkable);
         }
         window->addAction(action);
         actions_.insert(action->objectName(), action);

@@ -22,7 +22,7 @@ class MainActions : public QObject {
     Q_OBJECT
 
 public:
-    struct Spec {
+    struct ActionInfo {
         const char* name;
         const char* caption;
         QKeySequence shortcut = {};
@@ -32,7 +32,7 @@ public:
         QStyle::StandardPixmap fallbackIcon = QStyle::SP_CustomBase;
     };
     // The commands in the order they are created.
-    static const std::vector<Spec>& specs();
+    static const std::vector<ActionInfo>& actionInfos();
 
     // The actions are children of the window, so their shortcuts work wherever it has the focus.
     explicit MainActions(QWidget* window);
