@@ -8,32 +8,20 @@
 #include <memory>
 #include <optional>
 
+#include "platform/hex_digit.h"
 #include "platform/network_paths.h"
 #include "platform/volumes.h"
 
 namespace kasaneru::platform {
 namespace {
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // udev writes blanks, slashes and other unsafe bytes of a label as \xHH in the link name.
 std::string decodedLinkName(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
-            const int high = hexDigit(name[i + 2]);
-            const int low = hexDigit(name[i + 3]);
+            const int high = hexDigitValue(name[i + 2]);
+            const int low = hexDigitValue(name[i + 3]);
             if (high >= 0 && low >= 0) {
                 out += static_cast<char>(high * 16 + low);
                 i += 3;
@@ -43,14 +31,6 @@ std::string decodedLinkName(std::string_view name) {
         out += name[i];
     }
     return out;
-}
-
-std::optional<std::string> realPathOf(const std::string& path) {
-    std::array<char, PATH_MAX> buffer{};
-    if (::realpath(path.c_str(), buffer.data()) == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(buffer.data());
 }
 
 struct ProbeDeleter {

@@ -82,6 +82,14 @@ std::optional<MountEntry> parseMountLine(std::string_view line) {
 
 }  // namespace
 
+std::optional<std::string> realPathOf(const std::string& path) {
+    std::array<char, PATH_MAX> buffer{};
+    if (::realpath(path.c_str(), buffer.data()) == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(buffer.data());
+}
+
 MountTable parseMountInfo(std::string_view text) {
     MountTable table;
     while (!text.empty()) {
@@ -201,14 +209,6 @@ std::string mediaFolderOf(const std::string& path) {
         folder += parts[i];
     }
     return folder;
-}
-
-std::optional<std::string> realPathOf(const std::string& path) {
-    std::array<char, PATH_MAX> buffer{};
-    if (::realpath(path.c_str(), buffer.data()) == nullptr) {
-        return std::nullopt;
-    }
-    return std::string(buffer.data());
 }
 
 std::optional<std::string> linkTarget(const std::string& path) {

@@ -18,6 +18,9 @@ struct MountEntry {
 using MountTable = std::vector<MountEntry>;
 
 MountTable parseMountInfo(std::string_view text);
+
+// The path with every link resolved (realpath); nullopt when it cannot be resolved.
+std::optional<std::string> realPathOf(const std::string& path);
 MountTable readMountTable();
 
 // The entry whose mount point is the longest prefix of the absolute, normalised `path`
