@@ -6,6 +6,7 @@
 
 #include "cli/json_writer.h"
 #include "cli/terminal_host.h"
+#include "core/column_captions.h"
 #include "core/pattern_file.h"
 #include "core/settings_store.h"
 
@@ -79,14 +80,6 @@ std::string jsonArray(const std::array<std::string, N>& cells) {
     return text + "]";
 }
 
-constexpr const char* kSourceCaptions[] = {"サイズ",       "ファイルの種類",  "更新日時",
-                                           "属性",         "ログイン処理CHK", "ログオフ処理CHK",
-                                           "ログイン名",   "パスワード",      "暗号化処理CHK",
-                                           "暗号化モード", "暗号キー"};
-constexpr const char* kDestinationCaptions[] = {"空き領域",        "ファイルシステム",
-                                                "ログイン処理CHK", "ログオフ処理CHK",
-                                                "ログイン名",      "パスワード"};
-
 }  // namespace
 
 void PrintPattern(std::ostream& out, const BackupPattern& pattern, bool oldFormat) {
@@ -97,14 +90,15 @@ void PrintPattern(std::ostream& out, const BackupPattern& pattern, bool oldForma
     for (const auto& item : pattern.Sources) {
         out << (item.Enabled ? "  [x] " : "  [ ] ") << item.Path << '\n';
         for (std::size_t c = 0; c < SourceItem::CellCount; ++c) {
-            out << "        " << kSourceCaptions[c] << ": " << item.Cells[c] << '\n';
+            out << "        " << kSourceColumnCaptions[c + 1] << ": " << item.Cells[c] << '\n';
         }
     }
     out << "\nバックアップ先: ";
     if (const DestinationItem* destination = pattern.Destination()) {
         out << destination->Path << '\n';
         for (std::size_t c = 0; c < DestinationItem::CellCount; ++c) {
-            out << "        " << kDestinationCaptions[c] << ": " << destination->Cells[c] << '\n';
+            out << "        " << kDestinationColumnCaptions[c + 1] << ": " << destination->Cells[c]
+                << '\n';
         }
     } else {
         out << "(なし)\n";

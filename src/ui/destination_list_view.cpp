@@ -1,5 +1,7 @@
 #include "ui/destination_list_view.h"
 
+#include "core/column_captions.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -13,10 +15,7 @@ namespace kasaneru::ui {
 
 namespace {
 
-constexpr std::array<const char*, DestinationListView::kColumnCount> kCaptions = {
-    "バックアップ先",  "空き領域",   "ファイルシステム", "ログイン処理CHK",
-    "ログオフ処理CHK", "ログイン名", "パスワード",
-};
+static_assert(DestinationListView::kColumnCount == kDestinationColumnCaptions.size());
 
 constexpr int kFreeSpaceColumn = 1;
 constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
@@ -73,7 +72,7 @@ QString DestinationListView::columnCaption(int column) {
     if (column < 0 || column >= kColumnCount) {
         return {};
     }
-    return QString::fromUtf8(kCaptions[static_cast<std::size_t>(column)]);
+    return QString::fromUtf8(kDestinationColumnCaptions[static_cast<std::size_t>(column)]);
 }
 
 void DestinationListView::reload() {

@@ -1,5 +1,7 @@
 #include "ui/source_list_model.h"
 
+#include "core/column_captions.h"
+
 #include <array>
 
 #include "platform/file_attributes.h"
@@ -9,20 +11,7 @@ namespace kasaneru::ui {
 
 namespace {
 
-constexpr std::array<const char*, SourceListModel::kColumnCount> kCaptions = {
-    "バックアップ元（ファイル・フォルダ）",
-    "サイズ",
-    "ファイルの種類",
-    "更新日時",
-    "属性",
-    "ログイン処理CHK",
-    "ログオフ処理CHK",
-    "ログイン名",
-    "パスワード",
-    "暗号化処理CHK",
-    "暗号化モード",
-    "暗号キー",
-};
+static_assert(SourceListModel::kColumnCount == kSourceColumnCaptions.size());
 
 constexpr int kSizeColumn = 1;
 
@@ -52,7 +41,7 @@ QString SourceListModel::columnCaption(int column) {
     if (column < 0 || column >= kColumnCount) {
         return {};
     }
-    return QString::fromUtf8(kCaptions[static_cast<std::size_t>(column)]);
+    return QString::fromUtf8(kSourceColumnCaptions[static_cast<std::size_t>(column)]);
 }
 
 const SourceItem* SourceListModel::itemAt(int row) const {
