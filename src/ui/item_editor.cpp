@@ -1,12 +1,9 @@
 #include "ui/item_editor.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QMetaMethod>
-#include <QUrl>
 
-#include "platform/app_paths.h"
 #include "platform/path_style.h"
+#include "ui/desktop.h"
 #include "ui/folder_picker.h"
 #include "ui/new_dir_dialog.h"
 #include "ui_item_editor.h"
@@ -131,11 +128,6 @@ int TFrmItemEdit::helpContext() const {
     return destinationMode_ ? kDestinationHelpContext : kSourceHelpContext;
 }
 
-QString TFrmItemEdit::helpPageFor(int context) {
-    return QString::fromStdString(platform::executableFolder()) + QStringLiteral("help/") +
-           QString::number(context) + QStringLiteral(".html");
-}
-
 void TFrmItemEdit::done(int result) {
     if (!confirmed_) {
         values_.State = EditorState::Cancelled;
@@ -214,12 +206,6 @@ void TFrmItemEdit::BitBtn_Edit_OKClick() {
     accept();
 }
 
-void TFrmItemEdit::SpbHelpClick() {
-    if (isSignalConnected(QMetaMethod::fromSignal(&TFrmItemEdit::helpRequested))) {
-        emit helpRequested(helpContext());
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(helpPageFor(helpContext())));
-}
+void TFrmItemEdit::SpbHelpClick() { Desktop().openHelp(helpContext()); }
 
 }  // namespace kasaneru::ui

@@ -43,18 +43,10 @@ public:
     // 10031 for sources, 10032 for the destination.
     int helpContext() const;
 
-    // The help page of a context number: beside the executable, "help/<context>.html".
-    static QString helpPageFor(int context);
-
     // The picker behind the folder button (tests script its answers).
     TSHBrowseForFolderEx& folderPicker() { return *picker_; }
 
     void done(int result) override;
-
-signals:
-    // The help button asks for the page of the mode's context; without a receiver the dialog
-    // opens helpPageFor(context) itself.
-    void helpRequested(int context);
 
 private:
     void Spb_Dir_AddClick();

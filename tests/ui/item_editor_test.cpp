@@ -12,6 +12,8 @@
 
 #include "core/settings_store.h"
 #include "core/source_rows.h"
+#include "support/recording_desktop.h"
+#include "ui/desktop.h"
 #include "ui/folder_picker.h"
 #include "ui/item_editor.h"
 #include "ui/message_box.h"
@@ -363,12 +365,11 @@ private slots:
         TransferValues values;
         values.State = EditorState::NewDestination;
         TFrmItemEdit dialog(values, TFrmItemEdit::destinationTitle(), *settings_);
-        QSignalSpy spy(&dialog, &TFrmItemEdit::helpRequested);
+        kasaneru::test::RecordingDesktop desktop;
+        kasaneru::ui::SetDesktopForTest(&desktop);
         click(dialog, "SpbHelp");
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toInt(), 10032);
-        QVERIFY(TFrmItemEdit::helpPageFor(10031).endsWith(QStringLiteral("/help/10031.html")));
-        QVERIFY(QFileInfo(TFrmItemEdit::helpPageFor(10031)).isAbsolute());
+        kasaneru::ui::SetDesktopForTest(nullptr);
+        QCOMPARE(desktop.calls, std::vector<std::string>{"openHelp 10032"});
     }
 
     void editPlacesTheDialogAndReportsTheResult() {
