@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -53,21 +55,6 @@ void save(const std::string& path, const RegistryFile& file) {
     }
 }
 
-// Reads, changes and rewrites the file; every access leaves the product key behind.
-template <typename Change>
-void modify(const std::string& path, Change change) {
-    RegistryFile file = load(path);
-    file.ensureKey(kProductKey);
-    change(file);
-    save(path, file);
-}
-
-void setValue(const std::string& path, const std::string& section, RegValue value) {
-    modify(path, [&](RegistryFile& file) {
-        RegistryFile::setValue(file.ensureKey(sectionPath(section)), std::move(value));
-    });
-}
-
 const RegValue* findValue(const RegistryFile& file, const std::string& section,
                           const std::string& name) {
     const platform::RegKey* key = file.findKey(sectionPath(section));
@@ -75,9 +62,8 @@ const RegValue* findValue(const RegistryFile& file, const std::string& section,
 }
 
 // Text, number-as-text and flag values must be stored as a (possibly expandable) string.
-std::optional<std::string> readString(const std::string& path, const std::string& section,
+std::optional<std::string> readString(const RegistryFile& file, const std::string& section,
                                       const std::string& name) {
-    const RegistryFile file = load(path);
     const RegValue* value = findValue(file, section, name);
     if (value == nullptr) {
         return std::nullopt;
@@ -113,7 +99,45 @@ RegValue stringValue(const std::string& name, std::string text) {
 SettingsStore::SettingsStore(std::string filePath) : filePath_(std::move(filePath)) {
     const RegistryFile file = load(filePath_);
     if (file.findKey(kProductKey) == nullptr) {
-        modify(filePath_, [](RegistryFile&) {});
+        modify([](RegistryFile&) {});
+    }
+}
+
+RegistryFile SettingsStore::loadFile() const { return batch_ ? *batch_ : load(filePath_); }
+
+void SettingsStore::saveFile(RegistryFile file) {
+    if (batch_) {
+        *batch_ = std::move(file);
+    } else {
+        save(filePath_, file);
+    }
+}
+
+// Reads, changes and rewrites the file; every access leaves the product key behind.
+void SettingsStore::modify(const std::function<void(RegistryFile&)>& change) {
+    RegistryFile file = loadFile();
+    file.ensureKey(kProductKey);
+    change(file);
+    saveFile(std::move(file));
+}
+
+void SettingsStore::setValue(const std::string& section, RegValue value) {
+    modify([&](RegistryFile& file) {
+        RegistryFile::setValue(file.ensureKey(sectionPath(section)), std::move(value));
+    });
+}
+
+void SettingsStore::beginBatch() {
+    if (!batch_) {
+        batch_ = std::make_shared<RegistryFile>(load(filePath_));
+    }
+}
+
+void SettingsStore::commitBatch() {
+    if (batch_) {
+        const std::shared_ptr<RegistryFile> held = std::move(batch_);
+        batch_.reset();
+        save(filePath_, *held);
     }
 }
 
@@ -121,11 +145,11 @@ SettingsStore::SettingsStore() : SettingsStore(platform::settingsFilePath()) {}
 
 std::string SettingsStore::readText(const std::string& section, const std::string& name,
                                     const std::string& def) const {
-    return readString(filePath_, section, name).value_or(def);
+    return readString(loadFile(), section, name).value_or(def);
 }
 
 int SettingsStore::readNumber(const std::string& section, const std::string& name, int def) const {
-    const auto text = readString(filePath_, section, name);
+    const auto text = readString(loadFile(), section, name);
     if (!text) {
         return def;
     }
@@ -138,7 +162,7 @@ bool SettingsStore::readFlag(const std::string& section, const std::string& name
 
 std::optional<std::uint32_t> SettingsStore::readRaw(const std::string& section,
                                                     const std::string& name) const {
-    const RegistryFile file = load(filePath_);
+    const RegistryFile file = loadFile();
     const RegValue* value = findValue(file, section, name);
     if (value == nullptr || value->type != RegType::Dword) {
         return std::nullopt;
@@ -148,15 +172,15 @@ std::optional<std::uint32_t> SettingsStore::readRaw(const std::string& section,
 
 void SettingsStore::writeText(const std::string& section, const std::string& name,
                               const std::string& text) {
-    setValue(filePath_, section, stringValue(name, text));
+    setValue(section, stringValue(name, text));
 }
 
 void SettingsStore::writeNumber(const std::string& section, const std::string& name, int value) {
-    setValue(filePath_, section, stringValue(name, std::to_string(value)));
+    setValue(section, stringValue(name, std::to_string(value)));
 }
 
 void SettingsStore::writeFlag(const std::string& section, const std::string& name, bool value) {
-    setValue(filePath_, section, stringValue(name, value ? "1" : "0"));
+    setValue(section, stringValue(name, value ? "1" : "0"));
 }
 
 void SettingsStore::writeRaw(const std::string& section, const std::string& name,
@@ -165,22 +189,22 @@ void SettingsStore::writeRaw(const std::string& section, const std::string& name
     raw.name = name;
     raw.type = RegType::Dword;
     raw.dword = value;
-    setValue(filePath_, section, std::move(raw));
+    setValue(section, std::move(raw));
 }
 
 void SettingsStore::deleteSection(const std::string& section) {
-    modify(filePath_, [&](RegistryFile& file) { file.removeKeyTree(sectionPath(section)); });
+    modify([&](RegistryFile& file) { file.removeKeyTree(sectionPath(section)); });
 }
 
 void SettingsStore::deleteAll() {
-    RegistryFile file = load(filePath_);
+    RegistryFile file = loadFile();
     file.removeKeyTree(kProductKey);
-    save(filePath_, file);
+    saveFile(std::move(file));
 }
 
 std::string SettingsStore::read(const TextSetting& setting) const {
     // The program folder is only looked up (and created) when the default is needed.
-    auto text = readString(filePath_, setting.section, setting.name);
+    auto text = readString(loadFile(), setting.section, setting.name);
     return text ? std::move(*text) : defaultOf(setting);
 }
 

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "core/settings_table.h"
+
+namespace kasaneru::platform {
+class RegistryFile;
+struct RegValue;
+}  // namespace kasaneru::platform
 
 namespace kasaneru {
 
@@ -63,8 +70,21 @@ public:
     void write(const NumberSetting& setting, int value);
     void write(const FlagSetting& setting, bool value);
 
+    // Between these two, writes go to a copy held by this store (and its copies) and reads see
+    // it; the commit rewrites the file once. A window's or a dialog's many values then cost one
+    // atomic rewrite instead of one each. A batch never committed (an error ended the
+    // operation) writes nothing.
+    void beginBatch();
+    void commitBatch();
+
 private:
+    platform::RegistryFile loadFile() const;
+    void saveFile(platform::RegistryFile file);
+    void modify(const std::function<void(platform::RegistryFile&)>& change);
+    void setValue(const std::string& section, platform::RegValue value);
+
     std::string filePath_;
+    std::shared_ptr<platform::RegistryFile> batch_;
 };
 
 // The default a text setting's reader passes (program-folder defaults resolved).

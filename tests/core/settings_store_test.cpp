@@ -226,6 +226,34 @@ TEST_F(SettingsStoreTest, NothingIsCachedBetweenReads) {
     EXPECT_EQ(store.read(settings::TimeCnt), "30");
 }
 
+TEST_F(SettingsStoreTest, ABatchWritesTheFileOnceAtItsCommit) {
+    writeSection("\"Boot\"=\"1\"");
+    {
+        SettingsStore store(path);
+        store.beginBatch();
+        store.write(settings::MainHeight, 800);
+        store.writeRaw("Window", "MTBar1Left", 5);
+        store.deleteSection("Settings");
+        // Reads in between see the held values; the file does not have them yet.
+        EXPECT_EQ(store.read(settings::MainHeight), 800);
+        EXPECT_FALSE(store.read(settings::Boot));
+        EXPECT_THAT(content(), Not(HasSubstr("MainHeight")));
+        store.commitBatch();
+    }
+    EXPECT_EQ(SettingsStore(path).read(settings::MainHeight), 800);
+    EXPECT_EQ(SettingsStore(path).readRaw("Window", "MTBar1Left"), 5u);
+    EXPECT_THAT(content(), Not(HasSubstr("Boot")));
+    EXPECT_EQ(modeOfFile(), 0600u);
+
+    // A batch that an error ended before its commit leaves the file as it was.
+    {
+        SettingsStore store(path);
+        store.beginBatch();
+        store.write(settings::MainHeight, 900);
+    }
+    EXPECT_EQ(SettingsStore(path).read(settings::MainHeight), 800);
+}
+
 TEST_F(SettingsStoreTest, DeleteSectionRemovesItWithItsSubkeys) {
     dir.writeFile(kRelativePath, "[" + kProductKey + "\\Window\\Old]\n\"X\"=\"1\"\n");
     SettingsStore store(path);
