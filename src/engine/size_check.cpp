@@ -30,9 +30,9 @@ std::string SizeBytesText(std::uint64_t bytes) {
 }
 
 std::string SizeKilobytesText(std::uint64_t bytes, KilobyteRounding rounding) {
-    const std::uint64_t kilobytes =
-        rounding == KilobyteRounding::Up ? bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0)
-                                         : bytes / 1024;
+    const std::uint64_t kilobytes = rounding == KilobyteRounding::Up
+                                        ? bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0)
+                                        : bytes / 1024;
     return std::to_string(kilobytes) + " KB";
 }
 
@@ -140,8 +140,8 @@ void SizeCheck::Run(const BackupPattern& pattern) {
             continue;
         }
         const auto entry = style.endsWithSeparator(row.Path)
-                                ? std::nullopt
-                                : platform::findEntry(row.Path, nullptr, false);
+                               ? std::nullopt
+                               : platform::findEntry(row.Path, nullptr, false);
         if (entry && entry->kind != platform::EntryKind::Directory) {
             addSingleFile(*entry);
         } else {

@@ -14,11 +14,11 @@ namespace kasaneru {
 // the destination's free space. It reads the pattern and changes nothing.
 
 // The texts of the result labels. Counts carry no thousands separators.
-std::string SizeCountText(std::int64_t count);    // "12 個"
-std::string SizeBytesText(std::uint64_t bytes);   // "12345B"
+std::string SizeCountText(std::int64_t count);   // "12 個"
+std::string SizeBytesText(std::uint64_t bytes);  // "12345B"
 enum class KilobyteRounding { Down, Up };
 std::string SizeKilobytesText(std::uint64_t bytes, KilobyteRounding rounding);  // "13 KB"
-std::string SizeMegabytesText(std::int64_t megabytes);                           // "約 3 MB"
+std::string SizeMegabytesText(std::int64_t megabytes);                          // "約 3 MB"
 // The destination's free space: "約 #,##0MB", rounded to whole megabytes.
 std::string DestinationFreeText(double freeMegabytes);
 // What the folder label shows while a folder is walked.
