@@ -395,7 +395,9 @@ void TFrmMain::SaveWindowSettings() {
         geometry.MainTab = viewCommands_->mainTab();
         geometry.Viewmode = viewCommands_->viewmode();
         SettingsStore store;
+        store.beginBatch();
         WriteWindowGeometry(store, geometry);
+        store.commitBatch();
     });
 }
 
