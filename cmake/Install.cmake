@@ -60,8 +60,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Kasaneru Lite developers <kasaneru@localhost>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# xdg-open opens folders, help pages and (by default) the log file; GVfs reaches network shares.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, gvfs, gvfs-backends, gvfs-fuse")
+# xdg-open opens folders, help pages and (by default) the log file; Qt draws the program's SVG
+# icons through the plugin of libqt6svg6; GVfs reaches network shares.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libqt6svg6, gvfs, gvfs-backends, gvfs-fuse")
 # A Japanese font for the interface, the Wayland platform plugin, a search tool for the search
 # commands (the file manager stands in without one).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-ipafont-gothic | fonts-vlgothic, qt6-wayland")
