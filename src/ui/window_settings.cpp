@@ -25,6 +25,23 @@ constexpr const NumberSetting* kColumns[15] = {
 constexpr int kSourceColumnValues[5] = {7, 8, 9, 10, 13};
 constexpr int kDestinationColumnValues[3] = {11, 12, 14};
 
+// The longest texts of the columns whose designed width may not hold them, by Column() value:
+// the size (Column(8)), the date (Column(10)) and the free space (Column(12)).
+struct WidestText {
+    int value;
+    const char* text;
+};
+constexpr WidestText kWidestTexts[] = {
+    {8, "999,999KB"},
+    {10, "0000/00/00 00:00:00 水曜日"},
+    {12, "999,999,999,999 バイト"},
+};
+
+// The width a column needs to show `text` whole in `view`'s font, with the cell's margins.
+int widthFor(const QWidget& view, const char* text) {
+    return view.fontMetrics().horizontalAdvance(QString::fromUtf8(text)) + 16;
+}
+
 }  // namespace
 
 WindowGeometry ReadWindowGeometry(const SettingsStore& settings) {
@@ -35,6 +52,7 @@ WindowGeometry ReadWindowGeometry(const SettingsStore& settings) {
     geometry.MainWidth = settings.read(MainWidth);
     for (std::size_t i = 0; i < geometry.Column.size(); ++i) {
         geometry.Column[i] = settings.read(*kColumns[i]);
+        geometry.ColumnStored[i] = !settings.readText(kWindow, kColumns[i]->name, "").empty();
     }
     geometry.MainTab = settings.read(MainTab);
     geometry.Viewmode = settings.read(Viewmode);
@@ -65,7 +83,17 @@ void WriteWindowGeometry(SettingsStore& settings, const WindowGeometry& geometry
     }
 }
 
-void ApplyWindowGeometry(const WindowGeometry& geometry, WindowWidgets& widgets) {
+void ApplyWindowGeometry(const WindowGeometry& given, WindowWidgets& widgets) {
+    WindowGeometry geometry = given;
+    for (const WidestText& widest : kWidestTexts) {
+        const auto value = static_cast<std::size_t>(widest.value);
+        if (!geometry.ColumnStored[value]) {
+            const QWidget& view = widest.value == 12
+                                      ? static_cast<const QWidget&>(widgets.destination)
+                                      : widgets.sources;
+            geometry.Column[value] = qMax(geometry.Column[value], widthFor(view, widest.text));
+        }
+    }
     QWidget& window = widgets.window;
     window.resize(window.width(), geometry.MainHeight);
     window.move(geometry.MainLeft, window.y());

@@ -29,6 +29,8 @@ struct WindowGeometry {
     // panel's width and the shown list columns.
     std::array<int, 15> Column = {135, 660, 52,  660, 144, 660, 535, 346,
                                   50,  105, 119, 346, 118, 60,  110};
+    // Which of them came from the settings; the others are the designed values.
+    std::array<bool, 15> ColumnStored{};
     int MainTab = 1;
     int Viewmode = 4;
     // MTBar1Left and MTBar1Top; none unless both are stored as numbers.
@@ -51,7 +53,9 @@ struct WindowWidgets {
 
 // Applies the sizes in the order they are read: the window's height, left, top and width, the
 // lists and the log pane, the first status panel and the list columns. Sizes the layout decides
-// (the widths, the log pane's height) are taken over by it.
+// (the widths, the log pane's height) are taken over by it. The designed widths of the size, date
+// and free-space columns were made for a narrower font than the desktop's: until the user has
+// widths of his own, those columns are made as wide as their longest text needs.
 void ApplyWindowGeometry(const WindowGeometry& geometry, WindowWidgets& widgets);
 
 // The sizes as they are now. MainTab and Viewmode are the caller's to fill in.

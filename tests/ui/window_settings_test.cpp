@@ -63,11 +63,21 @@ private slots:
 
 void WindowSettingsTest::defaultsAreWrittenBackOnAFirstStart() {
     WindowTestHome home;
+    int dateWidth = 0;
+    int freeSpaceWidth = 0;
     {
         TFrmMain window(kStandIn);
         window.FormCreate({});
         showAndWait(window);
         window.SaveWindowSettings();
+        // The size, date and free-space columns show their longest texts whole in the
+        // desktop's font, however narrow their designed widths.
+        dateWidth = child<QWidget>(window, "ListView_main")
+                        ->fontMetrics()
+                        .horizontalAdvance(QStringLiteral("2026/12/12 18:11:59 土曜日"));
+        freeSpaceWidth = child<QWidget>(window, "ListView_sub")
+                             ->fontMetrics()
+                             .horizontalAdvance(QStringLiteral("63,789,383,680 バイト"));
     }
     const auto store = home.settings();
     QCOMPARE(store.read(settings::MainHeight), 567);
@@ -78,11 +88,11 @@ void WindowSettingsTest::defaultsAreWrittenBackOnAFirstStart() {
     QCOMPARE(store.read(settings::Column2), 52);
     QCOMPARE(store.read(settings::Column6), 535);
     QCOMPARE(store.read(settings::Column7), 346);
-    QCOMPARE(store.read(settings::Column8), 50);
+    QVERIFY(store.read(settings::Column8) >= 50);
     QCOMPARE(store.read(settings::Column9), 105);
-    QCOMPARE(store.read(settings::Column10), 119);
+    QVERIFY(store.read(settings::Column10) >= qMax(119, dateWidth));
     QCOMPARE(store.read(settings::Column11), 346);
-    QCOMPARE(store.read(settings::Column12), 118);
+    QVERIFY(store.read(settings::Column12) >= qMax(118, freeSpaceWidth));
     QCOMPARE(store.read(settings::Column13), 60);
     QCOMPARE(store.read(settings::Column14), 110);
     QCOMPARE(store.read(settings::MainTab), 1);
