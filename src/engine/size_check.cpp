@@ -1,5 +1,7 @@
 #include "engine/size_check.h"
 
+#include <string_view>
+
 #include "core/display_texts.h"
 #include "engine/file_copy.h"
 #include "platform/dir_search.h"
@@ -118,6 +120,11 @@ void SizeCheck::Run(const BackupPattern& pattern) {
         return;
     }
     running_ = true;
+    // Whatever ends the check, a later press of the button must start a new one.
+    struct Finish {
+        bool& running;
+        ~Finish() { running = false; }
+    } finish{running_};
     cancelled_ = false;
     destinationFreeMB_ = 0;
     // Events are handled during the walk, and the window may change its lists meanwhile: the
@@ -154,7 +161,6 @@ void SizeCheck::Run(const BackupPattern& pattern) {
     observer_.showCurrentFolder(cancelled_ ? kSizeCheckCancelled : kSizeCheckFinished);
     observer_.showJudgement(SizeJudgementText(TotalMB()));
     observer_.showVerdict(FreeSpaceVerdictText(destinationFreeMB_, TotalMB()));
-    running_ = false;
 }
 
 void SizeCheck::addSingleFile(const platform::DirEntry& entry) {
