@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "ui/list_item_looks.h"
 #include "ui/qt_shell_info.h"
 #include "ui/source_list_model.h"
 #include "ui/source_row_delegate.h"
@@ -46,7 +47,8 @@ SourceListView::SourceListView(BackupPattern& pattern, QtShellInfo& shell, QWidg
     : QWidget(parent),
       pattern_(pattern),
       model_(new SourceListModel(pattern, shell, this)),
-      delegate_(new SourceRowDelegate(this)),
+      looks_(new ListItemLooks([this](int row) { selectRow(row); }, this)),
+      delegate_(new LookingSourceRowDelegate(*looks_, this)),
       stack_(new QStackedLayout(this)),
       details_(new QTreeView(this)),
       icons_(new QListView(this)) {
@@ -57,6 +59,8 @@ SourceListView::SourceListView(BackupPattern& pattern, QtShellInfo& shell, QWidg
     stack_->addWidget(icons_);
     setUpDetails();
     setUpIcons();
+    looks_->watch(*details_, true);
+    looks_->watch(*icons_, false);
 
     // One selection for both views, so switching the style keeps the selected row.
     QItemSelectionModel* ownSelection = icons_->selectionModel();

@@ -15,6 +15,7 @@ class QTreeView;
 
 namespace kasaneru::ui {
 
+class ListItemLooks;
 class QtShellInfo;
 class SourceListModel;
 class SourceRowDelegate;
@@ -59,6 +60,8 @@ public:
     SourceListModel& model() { return *model_; }
     QTreeView& detailsView() { return *details_; }
     QListView& iconView() { return *icons_; }
+    // Grid lines, hot tracking and the hot-track looks of the rows.
+    ListItemLooks& itemLooks() { return *looks_; }
 
     // The local paths of a drop, in the order the drag carries them.
     static QStringList droppedPaths(const QMimeData& data);
@@ -91,6 +94,7 @@ private:
 
     BackupPattern& pattern_;
     SourceListModel* model_;
+    ListItemLooks* looks_;
     SourceRowDelegate* delegate_;
     QStackedLayout* stack_;
     QTreeView* details_;
