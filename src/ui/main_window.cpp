@@ -29,6 +29,7 @@
 #include "ui/error_guard.h"
 #include "ui/gui_run_host.h"
 #include "ui/list_commands.h"
+#include "ui/list_styles.h"
 #include "ui/log_pane.h"
 #include "ui/log_win_style.h"
 #include "ui/main_actions.h"
@@ -38,8 +39,10 @@
 #include "ui/option_page.h"
 #include "ui/qt_shell_info.h"
 #include "ui/schedule_timers.h"
+#include "ui/shell_commands.h"
 #include "ui/source_list_view.h"
 #include "ui/status_panels.h"
+#include "ui/tool_dialogs.h"
 #include "ui/utility_commands.h"
 #include "ui/view_commands.h"
 #include "ui/window_exit_host.h"
@@ -110,6 +113,14 @@ TFrmMain::TFrmMain(const QString& libraryFolder, QWidget* parent)
     utilityCommands_ =
         new UtilityCommands(*actions_, pattern_, {*this, *log_, *destination_}, this);
     listCommands_ = new ListCommands(pattern_, *shell_, *sources_, *destination_, this, this);
+    new ShellCommands(
+        *actions_, pattern_,
+        {*this, *sources_, *destination_, static_cast<OptionPage*>(optionPage_)->folderPicker()},
+        exitFlags_, this);
+    new ToolDialogs(*actions_, *this, pattern_, *shell_, libraryFolder_,
+                    {[this] { optionsConfirmed(); }, [this] { takeActivationBack(); },
+                     [this] { refreshPattern(); }},
+                    this);
     runHost_ = std::make_unique<GuiRunHost>(
         GuiRunHost::Widgets{*this, *log_, *overallProgress_, *fileProgress_, *status_,
                             *destination_, *tray_},
@@ -234,13 +245,7 @@ void TFrmMain::connectCommands() {
     connect(lists, &ListCommands::patternEdited, this, &TFrmMain::applyCommandStates);
     // The item editor is a window of the program: closing it counts as an activation, which
     // reloads the pattern before the editor's result is applied.
-    connect(lists, &ListCommands::editorClosed, this, [this] {
-        if (activatedWindow_) {
-            activatedWindow_->removeEventFilter(this);
-            activatedWindow_ = nullptr;
-            FormActivate();
-        }
-    });
+    connect(lists, &ListCommands::editorClosed, this, &TFrmMain::takeActivationBack);
     connect(static_cast<OptionPage*>(optionPage_), &OptionPage::optionsChanged, this,
             &TFrmMain::applyCommandStates);
 
@@ -257,15 +262,23 @@ void TFrmMain::connectCommands() {
         destination_->update();
         log_->update();
     });
+}
 
-    // Still without handlers, standing in the menus and doing nothing: the tool dialogs
-    // fill Action_option (common options; afterwards the fonts, the list styles and the timed
-    // schedule are taken again and OptionsConfirmed is set), Action_setup (shortcuts),
-    // Action_filesize_kakunin (size check), Action_backup_wiz (wizard) and Action_version (about
-    // box); the utility commands fill Action_exp, Action_findfile, Action_open_exp,
-    // Action_open_findfile, Action_open_exp_after, Action_open_after_findfile,
-    // Action_propreties, Action_logfile_sansyo, Action_help and the two settings clean-ups
-    // Action_gamensize_del and Action_kasa_regdel (which set exitFlags().SettingsDeleted).
+void TFrmMain::takeActivationBack() {
+    if (activatedWindow_) {
+        activatedWindow_->removeEventFilter(this);
+        activatedWindow_ = nullptr;
+        FormActivate();
+    }
+}
+
+void TFrmMain::optionsConfirmed() {
+    activation_.OptionsConfirmed = true;
+    SettingsStore store;
+    ApplyLogWinStyle(store, *log_, *sources_, *destination_);
+    ApplyListStyles(store, *sources_);
+    const ActivationSettings read = ReadActivationSettings(store);
+    timers_->setTimedSchedule(read.TimedTime(), read.TimedEnabled());
 }
 
 WindowWidgets TFrmMain::windowWidgets() {

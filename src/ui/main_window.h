@@ -116,6 +116,10 @@ private:
     void FadeIn(const ActivationSettings& settings);
     void FadeOut();
     void applyCommandStates();
+    // A dialog of the program went away: the activation it gave back is handled now.
+    void takeActivationBack();
+    // The common options were confirmed: fonts, list styles and the timed schedule again.
+    void optionsConfirmed();
     WindowWidgets windowWidgets();
 
     BackupPattern pattern_;
