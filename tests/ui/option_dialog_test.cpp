@@ -24,6 +24,7 @@
 #include "support/recording_desktop.h"
 #include "ui/desktop.h"
 #include "ui/folder_picker.h"
+#include "ui/font_colour_dialog.h"
 #include "ui/japanese_font.h"
 #include "ui/option_dialog.h"
 #include "ui/up_down.h"
@@ -156,6 +157,7 @@ private slots:
     void helpOpensItsTopic();
     void soundFrameFollowsThePointer();
     void openPlacesTheDialogAndReportsOk();
+    void fontDialogChoosesFontAndColour();
 
 private:
     void SetDesktopForTest(RecordingDesktop* desktop) { kasaneru::ui::SetDesktopForTest(desktop); }
@@ -1058,6 +1060,32 @@ void OptionDialogTest::openPlacesTheDialogAndReportsOk() {
     }
     // OK wrote the settings; Cancel after it changed nothing of them.
     QCOMPARE(store().readText("Settings", "TimeCnt", ""), "10");
+}
+
+void OptionDialogTest::fontDialogChoosesFontAndColour() {
+    QFont start(QStringLiteral("DejaVu Sans"));
+    start.setPointSize(14);
+    start.setBold(true);
+    start.setItalic(true);
+    start.setUnderline(true);
+    kasaneru::ui::FontColourDialog dialog(start, QColor(0x10, 0x20, 0x30));
+    QFont font = dialog.selectedFont();
+    QCOMPARE(font.family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(font.pointSize(), 14);
+    QVERIFY(font.bold() && font.italic() && font.underline() && !font.strikeOut());
+    QCOMPARE(dialog.selectedColour(), QColor(0x10, 0x20, 0x30));
+
+    auto* style = child<QComboBox>(dialog, "CboFontStyle");
+    QCOMPARE(style->currentText(), QStringLiteral("太字 斜体"));
+    style->setCurrentIndex(2);
+    child<QComboBox>(dialog, "CboFontSize")->setCurrentText(QStringLiteral("abc"));
+    button(dialog, "CBoxUnderline")->click();
+    button(dialog, "CBoxStrikeOut")->click();
+    font = dialog.selectedFont();
+    QVERIFY(font.bold() && !font.italic() && !font.underline() && font.strikeOut());
+    // A size that is no number falls back to the usual 9 points.
+    QCOMPARE(font.pointSize(), 9);
+    QCOMPARE(child<QLabel>(dialog, "LblSample")->font(), font);
 }
 
 QTEST_MAIN(OptionDialogTest)
