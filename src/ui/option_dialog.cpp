@@ -477,6 +477,8 @@ void TFrmOption::BitBtn1Click() {
 
 void TFrmOption::writeSettings() {
     SettingsStore store;
+    // Some sixty values: one rewrite of the settings file, all of them or, on an error, none.
+    store.beginBatch();
     auto text = [](const QLineEdit* field) { return field->text().toStdString(); };
     store.write(TimeCnt, text(ui_->edtTime));
     store.write(RegH, text(ui_->EdtH));
@@ -505,6 +507,7 @@ void TFrmOption::writeSettings() {
     }
     writeSample(store, kLogSampleNames, logSample_);
     writeSample(store, kListSampleNames, listSample_);
+    store.commitBatch();
 }
 
 void TFrmOption::SpbHelpClick() {

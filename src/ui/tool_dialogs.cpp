@@ -8,6 +8,7 @@
 #include "ui/backup_wizard.h"
 #include "ui/error_guard.h"
 #include "ui/main_actions.h"
+#include "ui/option_dialog.h"
 #include "ui/setup_dialog.h"
 #include "ui/size_dialog.h"
 
@@ -34,7 +35,11 @@ ToolDialogs::ToolDialogs(MainActions& actions, QWidget& window, BackupPattern& p
 }
 
 void ToolDialogs::Action_optionExecute() {
-    // Filled in with the options dialog.
+    RunGuarded(&window_, [this] {
+        if (TFrmOption::Open(&window_) && hooks_.optionsConfirmed) {
+            hooks_.optionsConfirmed();
+        }
+    });
 }
 
 void ToolDialogs::Action_setupExecute() {

@@ -479,6 +479,12 @@ void MainWindowTest::toolButtonsHaveCaptionsActionsAndDropDowns() {
         QAction* target = window.findChild<QAction*>(actionName);
         target->setEnabled(true);
         QSignalSpy triggered(target, &QAction::triggered);
+        // A command that opens a dialog finds it closed at once.
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog->reject();
+            }
+        });
         // Clicks on the button's own part, not on a drop-down arrow.
         QTest::mouseClick(tool, Qt::LeftButton, {}, QPoint(4, 4));
         QCOMPARE(triggered.size(), 1);

@@ -25,6 +25,7 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QPoint>("offset");
+        QTest::newRow("options") << "Action_option" << "TFrmOption" << QPoint(25, 20);
         QTest::newRow("setup") << "Action_setup" << "TFrmSetup" << QPoint(150, 100);
         QTest::newRow("size") << "Action_filesize_kakunin" << "TFrmSize" << QPoint(100, 20);
         QTest::newRow("about") << "Action_version" << "TAboutBox" << QPoint(150, 80);
