@@ -53,8 +53,11 @@ OptionPage::OptionPage(BackupPattern& pattern, QWidget* parent)
     const std::pair<QToolButton*, int> pages[] = {
         {ui_->TabButton_option1, 0}, {ui_->TabButton_option2, 1}, {ui_->TabButton_other, 2}};
     for (const auto& [button, index] : pages) {
-        connect(button, &QToolButton::clicked, this,
-                [this, index = index] { ui_->PageControl_option->setCurrentIndex(index); });
+        connect(button, &QToolButton::clicked, this, [this, button = button, index = index] {
+            ui_->PageControl_option->setCurrentIndex(index);
+            // A click on the shown page's button would otherwise let it up.
+            button->setChecked(true);
+        });
         // The button of the shown page stays pressed, however the page was chosen.
         connect(ui_->PageControl_option, &QStackedWidget::currentChanged, button,
                 [button = button, index = index](int current) {

@@ -211,6 +211,9 @@ private slots:
         stack->setCurrentIndex(2);
         QVERIFY(child<QAbstractButton>(page, QStringLiteral("TabButton_other"))->isChecked());
         QVERIFY(!child<QAbstractButton>(page, QStringLiteral("TabButton_option1"))->isChecked());
+        // A second click on the shown page's button keeps it pressed.
+        click(page, QStringLiteral("TabButton_other"));
+        QVERIFY(child<QAbstractButton>(page, QStringLiteral("TabButton_other"))->isChecked());
     }
 
     // Each control writes its own option, and only it; showOptions shows it back.
