@@ -12,7 +12,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString title = QString::fromUtf8(kasaneru::kApplicationTitle);
     QApplication::setApplicationName(title);
-    QApplication::setApplicationDisplayName(title);
+    // No display name: the desktop would add it to every window title, which already name the
+    // program where they should. The desktop entry's name lets the desktop match the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kasaneru"));
     QApplication::setWindowIcon(kasaneru::ui::ProgramIcon());
     // The program lives on in the tray with its window hidden; it ends when the window closes.
     QApplication::setQuitOnLastWindowClosed(false);
