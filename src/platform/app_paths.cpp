@@ -11,7 +11,29 @@ namespace kasaneru::platform {
 
 namespace {
 
-constexpr const char* kVendorFolder = "/komorebi/KSLite";
+constexpr const char* kVendorFolder = "komorebi/KSLite";
+
+std::string withOneTrailingSlash(std::string folder) {
+    while (!folder.empty() && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return folder + '/';
+}
+
+// An XDG base folder; a relative value is invalid and ignored, as the base-directory rules say.
+std::string baseFolder(const char* variable, const char* belowHome) {
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+        return withOneTrailingSlash(value);
+    }
+    return withOneTrailingSlash(homeFolder()) + belowHome;
+}
+
+void createFolders(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+}
+
+}  // namespace
 
 std::string homeFolder() {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
@@ -28,34 +50,23 @@ std::string homeFolder() {
     return "/";
 }
 
-// An XDG base folder; relative values are invalid and ignored.
-std::string baseFolder(const char* variable, const char* fallbackBelowHome) {
-    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
-        return value;
-    }
-    std::string home = homeFolder();
-    if (!home.empty() && home.back() == '/') {
-        home.pop_back();
-    }
-    return home + fallbackBelowHome;
+std::string xdgDataHome() {
+    return baseFolder("XDG_DATA_HOME", ".local/share/");
 }
 
-void createFolders(const std::string& folder) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+std::string xdgConfigHome() {
+    return baseFolder("XDG_CONFIG_HOME", ".config/");
 }
-
-}  // namespace
 
 std::string programFolder() {
-    std::string folder = baseFolder("XDG_DATA_HOME", "/.local/share") + kVendorFolder;
+    std::string folder = xdgDataHome() + kVendorFolder;
     createFolders(folder);
     return folder + "/";
 }
 
 std::string settingsFilePath() {
     // The folder is made here so that the first write of the file can succeed.
-    const std::string folder = baseFolder("XDG_CONFIG_HOME", "/.config") + kVendorFolder;
+    const std::string folder = xdgConfigHome() + kVendorFolder;
     createFolders(folder);
     return folder + "/settings.reg";
 }

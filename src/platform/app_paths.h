@@ -4,6 +4,14 @@
 
 namespace kasaneru::platform {
 
+// The user's home folder: $HOME, else the password database's entry, else "/".
+std::string homeFolder();
+
+// The XDG base folders with a trailing "/": $XDG_DATA_HOME and $XDG_CONFIG_HOME when they hold an
+// absolute path, else ~/.local/share/ and ~/.config/.
+std::string xdgDataHome();
+std::string xdgConfigHome();
+
 // The folder for the user's own files of the program (default pattern, continuous list, default
 // log folder): $XDG_DATA_HOME/komorebi/KSLite/ with a trailing "/", created when missing.
 std::string programFolder();

@@ -1,12 +1,10 @@
 #include "platform/shortcut_files.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include <sys/types.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <vector>
 
+#include "platform/app_paths.h"
 #include "platform/atomic_file.h"
 #include "platform/desktop_entry_text.h"
 
@@ -18,40 +16,11 @@ namespace fs = std::filesystem;
 constexpr const char* kShortcutName = "KasaneruLite";
 constexpr const char* kDisplayName = "Kasaneru Lite";
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return home;
-    }
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    std::vector<char> buffer(16384);
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
-        return found->pw_dir;
-    }
-    return "/";
-}
-
 std::string withoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') {
         path.pop_back();
     }
     return path;
-}
-
-// An XDG base folder; a relative value is invalid and ignored, as the base-directory rules say.
-std::string baseFolder(const char* variable, const char* belowHome) {
-    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
-        return withoutTrailingSlashes(value);
-    }
-    return withoutTrailingSlashes(homeFolder()) + belowHome;
-}
-
-std::string dataHome() {
-    return baseFolder("XDG_DATA_HOME", "/.local/share");
-}
-std::string configHome() {
-    return baseFolder("XDG_CONFIG_HOME", "/.config");
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -172,7 +141,7 @@ std::string DesktopFolder() {
     const std::string home = homeFolder();
     std::string text;
     std::optional<std::string> folder;
-    if (readWholeFile(configHome() + "/user-dirs.dirs", text) == 0) {
+    if (readWholeFile(xdgConfigHome() + "user-dirs.dirs", text) == 0) {
         folder = UserDirFromConfig(text, "DESKTOP", home);
     }
     std::string path = folder.value_or(withoutTrailingSlashes(home) + "/Desktop");
@@ -187,15 +156,15 @@ std::string DesktopShortcutPath() {
 }
 
 std::string NautilusScriptPath() {
-    return dataHome() + "/nautilus/scripts/" + kShortcutName;
+    return xdgDataHome() + "nautilus/scripts/" + kShortcutName;
 }
 
 std::string ServiceMenuPath() {
-    return dataHome() + "/kio/servicemenus/" + kShortcutName + ".desktop";
+    return xdgDataHome() + "kio/servicemenus/" + kShortcutName + ".desktop";
 }
 
 std::string AutostartPath() {
-    return configHome() + "/autostart/" + kShortcutName + ".desktop";
+    return xdgConfigHome() + "autostart/" + kShortcutName + ".desktop";
 }
 
 std::string LauncherEntry(const ShortcutTarget& target) {

@@ -47,6 +47,18 @@ TEST_F(AppPathsTest, SettingsFileFollowsXdgConfigHomeWithoutBeingCreated) {
     EXPECT_TRUE(fs::is_directory(xdg / "config/komorebi/KSLite"));
 }
 
+TEST_F(AppPathsTest, XdgBaseFoldersEndInOneSlash) {
+    ScopedEnv data("XDG_DATA_HOME", xdg / "data//");
+    ScopedEnv config("XDG_CONFIG_HOME", "/");
+    EXPECT_EQ(xdgDataHome(), xdg / "data/");
+    EXPECT_EQ(xdgConfigHome(), "/");
+
+    ScopedEnv slashedHome("HOME", home / "/");
+    ScopedEnv unsetData("XDG_DATA_HOME", "");
+    EXPECT_EQ(homeFolder(), home / "/");
+    EXPECT_EQ(xdgDataHome(), home / ".local/share/");
+}
+
 TEST(ExecutableFolder, IsTheFolderHoldingThisTest) {
     const std::string folder = executableFolder();
     ASSERT_FALSE(folder.empty());
