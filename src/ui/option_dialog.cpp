@@ -5,8 +5,6 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QSoundEffect>
-#include <QUrl>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -285,20 +283,7 @@ TFrmOption::TFrmOption(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
     choosers_.font = &FontColourDialog::choose;
     choosers_.colour = &chooseColour;
     choosers_.file = &openFile;
-    choosers_.play = [this](const QString& path) {
-        if (sound_ == nullptr) {
-            sound_ = new QSoundEffect(this);
-            // A file that cannot be played still makes a sound: the desktop's own.
-            connect(sound_, &QSoundEffect::statusChanged, this, [this] {
-                if (sound_->status() == QSoundEffect::Error) {
-                    QApplication::beep();
-                }
-            });
-        }
-        sound_->stop();
-        sound_->setSource(QUrl::fromLocalFile(path));
-        sound_->play();
-    };
+    choosers_.play = [this](const QString& path) { sound_.play(path); };
 
     // The designed samples, kept when reading stops before them.
     logSample_ = resetLogSample();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "ui/sound_player.h"
+
 namespace Ui {
 class TFrmOption;
 }
@@ -15,7 +17,6 @@ class TFrmOption;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
-class QSoundEffect;
 
 namespace kasaneru::ui {
 
@@ -97,7 +98,7 @@ private:
     std::unique_ptr<Ui::TFrmOption> ui_;
     Choosers choosers_;
     TSHBrowseForFolderEx* picker_ = nullptr;
-    QSoundEffect* sound_ = nullptr;
+    SoundPlayer sound_{*this};
     // The folder last highlighted in the picker.
     QString pickedPath_;
     SampleStyle logSample_;

@@ -2,8 +2,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QString>
 #include <QWidget>
 
 #include "engine/run_state.h"
@@ -13,21 +12,10 @@
 namespace kasaneru::ui {
 
 WindowExitHost::WindowExitHost(Widgets widgets, Callbacks callbacks, QObject* parent)
-    : QObject(parent), widgets_(widgets), callbacks_(std::move(callbacks)) {}
+    : QObject(parent), widgets_(widgets), callbacks_(std::move(callbacks)), sound_(*this) {}
 
 void WindowExitHost::playSound(const std::string& wavFile) {
-    if (sound_ == nullptr) {
-        sound_ = new QSoundEffect(this);
-        // A file that cannot be played still makes a sound: the desktop's own.
-        connect(sound_, &QSoundEffect::statusChanged, this, [this] {
-            if (sound_->status() == QSoundEffect::Error) {
-                QApplication::beep();
-            }
-        });
-    }
-    sound_->stop();
-    sound_->setSource(QUrl::fromLocalFile(QString::fromStdString(wavFile)));
-    sound_->play();
+    sound_.play(QString::fromStdString(wavFile));
 }
 
 void WindowExitHost::resetProgress() {

@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "app/after_run_host.h"
+#include "ui/sound_player.h"
 
 class QProgressBar;
-class QSoundEffect;
 class QWidget;
 
 namespace kasaneru {
@@ -54,7 +54,7 @@ public:
 private:
     Widgets widgets_;
     Callbacks callbacks_;
-    QSoundEffect* sound_ = nullptr;
+    SoundPlayer sound_;
 };
 
 }  // namespace kasaneru::ui
