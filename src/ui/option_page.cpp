@@ -5,12 +5,12 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/destination_row.h"
 #include "platform/path_style.h"
 #include "ui/folder_picker.h"
+#include "ui/up_down.h"
 #include "ui_option_page.h"
 
 namespace kasaneru::ui {
@@ -30,17 +30,6 @@ void setRadio(std::initializer_list<std::pair<QAbstractButton*, bool>> buttons) 
         button->setChecked(on);
         button->setAutoExclusive(true);
     }
-}
-
-QToolButton* arrowButton(QWidget* parent, const QString& name, Qt::ArrowType arrow) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setArrowType(arrow);
-    button->setAutoRepeat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    button->setFixedWidth(16);
-    return button;
 }
 
 }  // namespace
@@ -66,14 +55,9 @@ OptionPage::OptionPage(BackupPattern& pattern, QWidget* parent)
     }
 
     // The up-down of the seconds edit.
-    auto* upDownLayout = new QVBoxLayout(ui_->UpDown_Edit_sec);
-    upDownLayout->setContentsMargins(0, 0, 0, 0);
-    upDownLayout->setSpacing(0);
-    auto* up = arrowButton(ui_->UpDown_Edit_sec, QStringLiteral("UpDown_Edit_sec_Up"), Qt::UpArrow);
-    auto* down =
-        arrowButton(ui_->UpDown_Edit_sec, QStringLiteral("UpDown_Edit_sec_Down"), Qt::DownArrow);
-    upDownLayout->addWidget(up);
-    upDownLayout->addWidget(down);
+    const auto [up, down] =
+        addUpDownArrows(*ui_->UpDown_Edit_sec, QStringLiteral("UpDown_Edit_sec_Up"),
+                        QStringLiteral("UpDown_Edit_sec_Down"));
     connect(up, &QToolButton::clicked, this, [this] { UpDown_Edit_secClick(1); });
     connect(down, &QToolButton::clicked, this, [this] { UpDown_Edit_secClick(-1); });
     ui_->Edit_sec->installEventFilter(this);

@@ -25,14 +25,22 @@ QToolButton* arrowButton(QWidget* parent, const QString& name, Qt::ArrowType arr
 
 }  // namespace
 
-UpDown::UpDown(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
+UpDownArrows addUpDownArrows(QWidget& holder, const QString& upName, const QString& downName) {
+    auto* layout = new QVBoxLayout(&holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    up_ = arrowButton(this, QStringLiteral("Up"), Qt::UpArrow);
-    down_ = arrowButton(this, QStringLiteral("Down"), Qt::DownArrow);
-    layout->addWidget(up_);
-    layout->addWidget(down_);
+    const UpDownArrows arrows{arrowButton(&holder, upName, Qt::UpArrow),
+                              arrowButton(&holder, downName, Qt::DownArrow)};
+    layout->addWidget(arrows.up);
+    layout->addWidget(arrows.down);
+    return arrows;
+}
+
+UpDown::UpDown(QWidget* parent) : QWidget(parent) {
+    const UpDownArrows arrows =
+        addUpDownArrows(*this, QStringLiteral("Up"), QStringLiteral("Down"));
+    up_ = arrows.up;
+    down_ = arrows.down;
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     connect(up_, &QToolButton::clicked, this, [this] { step(1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });

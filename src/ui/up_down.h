@@ -7,6 +7,15 @@ class QToolButton;
 
 namespace kasaneru::ui {
 
+struct UpDownArrows {
+    QToolButton* up;
+    QToolButton* down;
+};
+
+// The arrow pair of an up-down, one above the other, filling `holder`: the arrows repeat while
+// held, never take the focus from the field and keep the narrow width of an up-down.
+UpDownArrows addUpDownArrows(QWidget& holder, const QString& upName, const QString& downName);
+
 // The arrow pair beside a number field. It steps the field's number within its range, wrapping
 // from one end to the other when asked to, and writes the number back as plain digits (no
 // separators, no leading zeros). The field stays free text: whatever is typed stays typed, and a

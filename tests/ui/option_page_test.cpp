@@ -458,6 +458,18 @@ private slots:
         QCOMPARE(edit->text(), QStringLiteral("2"));
     }
 
+    void theUpDownArrowsRepeatAndLeaveTheFocusInTheEdit() {
+        BackupPattern pattern;
+        OptionPage page(pattern);
+        for (const char* name : {"UpDown_Edit_sec_Up", "UpDown_Edit_sec_Down"}) {
+            auto* arrow = child<QAbstractButton>(page, QString::fromLatin1(name));
+            QVERIFY2(arrow->autoRepeat(), name);
+            QCOMPARE(arrow->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(arrow->parentWidget(),
+                     child<QWidget>(page, QStringLiteral("UpDown_Edit_sec")));
+        }
+    }
+
     void trackBarStopsOnItsSteps() {
         BackupPattern pattern;
         markLoaded(pattern);
