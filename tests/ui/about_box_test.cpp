@@ -1,18 +1,17 @@
-#include <QApplication>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 #include <QtTest>
-#include <functional>
 
 #include "support/recording_desktop.h"
 #include "support/temp_dir.h"
 #include "ui/about_box.h"
 #include "ui/desktop.h"
+#include "widget_lookup.h"
 
+using kasaneru::test::child;
+using kasaneru::test::onNextModal;
 using kasaneru::test::RecordingDesktop;
 using kasaneru::test::TempDir;
 using kasaneru::ui::AboutFacts;
@@ -22,36 +21,11 @@ namespace {
 
 const QString kStandIn = QStringLiteral(KASANERU_STANDIN_DIR);
 
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
-}
-
 QString text(QWidget& parent, const char* name) {
     if (auto* label = parent.findChild<QLabel*>(QString::fromLatin1(name))) {
         return label->text();
     }
     return child<QAbstractButton>(parent, name)->text();
-}
-
-// Runs `action` on the modal dialog that the next modal loop shows.
-void onNextModal(std::function<void(QDialog&)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            qFatal("no modal dialog");
-        }
-        QPointer<QDialog> guard(dialog);
-        action(*dialog);
-        // A failed check must not leave the modal loop waiting.
-        if (guard && guard->isVisible()) {
-            guard->reject();
-        }
-    });
 }
 
 // "物理メモリ　2,097,152 KB": the caption, then whole kilobytes with thousands separators.

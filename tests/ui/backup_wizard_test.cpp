@@ -24,6 +24,7 @@
 #include "ui/qt_shell_info.h"
 #include "ui/source_list_model.h"
 #include "ui/source_row_delegate.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::BackupPattern;
@@ -31,6 +32,8 @@ using kasaneru::DestinationItem;
 using kasaneru::DestinationLoginFields;
 using kasaneru::MessageKind;
 using kasaneru::SourceItem;
+using kasaneru::test::child;
+using kasaneru::test::click;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::QtShellInfo;
 using kasaneru::ui::SourceListModel;
@@ -39,19 +42,6 @@ using kasaneru::ui::TFrmWiz;
 using kasaneru::ui::TSHBrowseForFolderEx;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
-}
-
-void click(QWidget& parent, const char* name) {
-    QTest::mouseClick(child<QAbstractButton>(parent, name), Qt::LeftButton);
-}
 
 QTreeWidget* list(QWidget& wizard) {
     return child<QTreeWidget>(wizard, "LView_Bitem");

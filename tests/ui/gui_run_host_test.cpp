@@ -12,9 +12,11 @@
 #include "ui/main_tray.h"
 #include "ui/main_window.h"
 #include "ui/status_panels.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::DeleteAnswer;
+using kasaneru::test::child;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::AskDeletion;
 using kasaneru::ui::TFrmMain;
@@ -24,11 +26,6 @@ Q_DECLARE_METATYPE(DeleteAnswer)
 namespace {
 
 const QString kStandIn = QStringLiteral(KASANERU_STANDIN_DIR);
-
-template <typename T>
-T* child(QObject& parent, const char* name) {
-    return parent.findChild<T*>(QString::fromLatin1(name));
-}
 
 }  // namespace
 

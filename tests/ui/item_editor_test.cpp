@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -7,7 +6,6 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 
 #include "core/settings_store.h"
@@ -17,10 +15,14 @@
 #include "ui/folder_picker.h"
 #include "ui/item_editor.h"
 #include "ui/message_box.h"
+#include "widget_lookup.h"
 
 using kasaneru::EditorState;
 using kasaneru::SettingsStore;
 using kasaneru::TransferValues;
+using kasaneru::test::child;
+using kasaneru::test::click;
+using kasaneru::test::onNextModal;
 using kasaneru::ui::TFrmItemEdit;
 using kasaneru::ui::TSHBrowseForFolderEx;
 
@@ -28,43 +30,11 @@ Q_DECLARE_METATYPE(EditorState)
 
 namespace {
 
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
-}
-
-void click(QWidget& parent, const char* name) {
-    // Near the left edge: a check box takes clicks on its box and caption only.
-    auto* button = child<QAbstractButton>(parent, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
 QString text(QWidget& parent, const char* name) {
     if (auto* edit = parent.findChild<QLineEdit*>(QString::fromLatin1(name))) {
         return edit->text();
     }
     return child<QAbstractButton>(parent, name)->text();
-}
-
-// Runs `action` on the modal dialog that the next modal loop shows.
-template <typename Dialog>
-void onNextModal(std::function<void(Dialog&)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            qFatal("no modal dialog of the expected kind");
-        }
-        QPointer<Dialog> guard(dialog);
-        action(*dialog);
-        // A failed check must not leave the modal loop waiting.
-        if (guard && guard->isVisible()) {
-            guard->reject();
-        }
-    });
 }
 
 TransferValues filledValues(EditorState state) {

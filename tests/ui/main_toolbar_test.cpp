@@ -5,7 +5,9 @@
 
 #include "ui/main_actions.h"
 #include "ui/main_toolbar.h"
+#include "widget_lookup.h"
 
+using kasaneru::test::child;
 using kasaneru::ui::MainActions;
 using kasaneru::ui::MainToolBar;
 
@@ -66,7 +68,7 @@ private slots:
     }
 
 private:
-    QToolBar* bar() const { return window_->findChild<QToolBar*>(QStringLiteral("TBar1")); }
+    QToolBar* bar() const { return child<QToolBar>(*window_, "TBar1"); }
 
     // Presses the grip, moves the pointer by `by` in steps and lets go.
     void dragGrip(QPoint by) {

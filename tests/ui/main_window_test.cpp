@@ -25,11 +25,14 @@
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
 #include "ui/status_panels.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::BackupPattern;
 using kasaneru::DeleteAnswer;
 using kasaneru::OptionSet;
+using kasaneru::test::action;
+using kasaneru::test::child;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::LogPane;
 using kasaneru::ui::StatusPanels;
@@ -38,23 +41,6 @@ using kasaneru::ui::TFrmMain;
 namespace {
 
 const QString kStandIn = QStringLiteral(KASANERU_STANDIN_DIR);
-
-QAction* action(TFrmMain& window, const char* name) {
-    auto* found = window.findChild<QAction*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("no action %s", name);
-    }
-    return found;
-}
-
-template <typename T>
-T* child(QObject& parent, const char* name) {
-    T* found = parent.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return found;
-}
 
 // A menu as lines: "caption [keys] <action>" for items, "-" for separators, "caption/" for a
 // submenu followed by its items, each indented by the path of its submenus.

@@ -10,26 +10,16 @@
 #include "ui/folder_picker.h"
 #include "ui/message_box.h"
 #include "ui/new_dir_dialog.h"
+#include "widget_lookup.h"
 
 using kasaneru::Answer;
 using kasaneru::MessageKind;
+using kasaneru::test::child;
+using kasaneru::test::click;
 using kasaneru::ui::TFrmNewDir;
 using kasaneru::ui::TSHBrowseForFolderEx;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
-}
-
-void click(QWidget& parent, const char* name) {
-    QTest::mouseClick(child<QAbstractButton>(parent, name), Qt::LeftButton);
-}
 
 QLineEdit* pathEdit(QWidget& dialog) {
     return child<QLineEdit>(dialog, "EdtNewDir");

@@ -28,10 +28,13 @@
 #include "ui/japanese_font.h"
 #include "ui/option_dialog.h"
 #include "ui/up_down.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::MessageKind;
 using kasaneru::SettingsStore;
+using kasaneru::test::child;
+using kasaneru::test::editText;
 using kasaneru::test::RecordingDesktop;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::TFrmOption;
@@ -39,15 +42,6 @@ using kasaneru::ui::TSHBrowseForFolderEx;
 using kasaneru::ui::UpDown;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& parent, const QString& name) {
-    T* widget = parent.findChild<T*>(name);
-    if (widget == nullptr) {
-        qFatal("no child %s", qPrintable(name));
-    }
-    return widget;
-}
 
 QAbstractButton* button(QWidget& parent, const QString& name) {
     return child<QAbstractButton>(parent, name);
@@ -59,10 +53,6 @@ bool checked(QWidget& parent, const QString& name) {
 
 QLineEdit* field(QWidget& parent, const QString& name) {
     return child<QLineEdit>(parent, name);
-}
-
-QString text(QWidget& parent, const QString& name) {
-    return field(parent, name)->text();
 }
 
 bool enabled(QWidget& parent, const QString& name) {
@@ -290,18 +280,18 @@ void OptionDialogTest::readsTheStoredSettings() {
 
     TFrmOption dialog;
     QVERIFY(home_->shown.empty());
-    QCOMPARE(text(dialog, "EdtSoundFile"), QStringLiteral("/snd/done.wav"));
-    QCOMPARE(text(dialog, "EdtMask"), QStringLiteral("テキスト(*.txt)|*.txt|"));
-    QCOMPARE(text(dialog, "EdtLog"), QStringLiteral("nightly"));
-    QCOMPARE(text(dialog, "EdtEditer"), QStringLiteral("/usr/bin/kate"));
-    QCOMPARE(text(dialog, "Edt_ini_dir"), QStringLiteral("/home/u/docs"));
-    QCOMPARE(text(dialog, "Edit_log_dir"), QStringLiteral("/var/log/ks/"));
-    QCOMPARE(text(dialog, "Edit_log_size"), QStringLiteral("2048"));
+    QCOMPARE(editText(dialog, "EdtSoundFile"), QStringLiteral("/snd/done.wav"));
+    QCOMPARE(editText(dialog, "EdtMask"), QStringLiteral("テキスト(*.txt)|*.txt|"));
+    QCOMPARE(editText(dialog, "EdtLog"), QStringLiteral("nightly"));
+    QCOMPARE(editText(dialog, "EdtEditer"), QStringLiteral("/usr/bin/kate"));
+    QCOMPARE(editText(dialog, "Edt_ini_dir"), QStringLiteral("/home/u/docs"));
+    QCOMPARE(editText(dialog, "Edit_log_dir"), QStringLiteral("/var/log/ks/"));
+    QCOMPARE(editText(dialog, "Edit_log_size"), QStringLiteral("2048"));
     QCOMPARE(child<QComboBox>(dialog, "CboBox_buff")->currentIndex(), 2);
     // The spins show their numbers without leading zeros, within their ranges.
-    QCOMPARE(text(dialog, "edtTime"), QStringLiteral("30"));
-    QCOMPARE(text(dialog, "EdtH"), QStringLiteral("23"));
-    QCOMPARE(text(dialog, "EdtM"), QStringLiteral("5"));
+    QCOMPARE(editText(dialog, "edtTime"), QStringLiteral("30"));
+    QCOMPARE(editText(dialog, "EdtH"), QStringLiteral("23"));
+    QCOMPARE(editText(dialog, "EdtM"), QStringLiteral("5"));
 
     for (const char* on : {"CheckBox10", "RButton_week", "CBox28", "CBox32", "RBTproNow",
                            "CheckBox2", "CheckBox4", "CheckBox8", "CheckBox7", "CheckBox11",
@@ -334,16 +324,16 @@ void OptionDialogTest::readsTheStoredSettings() {
 void OptionDialogTest::missingSettingsShowTheDialogDefaults() {
     TFrmOption dialog;
     QVERIFY(home_->shown.empty());
-    QCOMPARE(text(dialog, "EdtSoundFile"), QStringLiteral("ＷＡＶファイルのフルパスを入力"));
-    QCOMPARE(text(dialog, "EdtMask"), QStringLiteral("すべてのファイル (*.*)|*.*|"));
-    QCOMPARE(text(dialog, "EdtLog"), QStringLiteral("KSLite"));
-    QCOMPARE(text(dialog, "EdtEditer"), QStringLiteral("xdg-open"));
-    QCOMPARE(text(dialog, "Edt_ini_dir"), QString());
-    QCOMPARE(text(dialog, "Edit_log_dir"), QString::fromStdString(home_->programFolder()));
-    QCOMPARE(text(dialog, "Edit_log_size"), QStringLiteral("1024"));
-    QCOMPARE(text(dialog, "edtTime"), QStringLiteral("10"));
-    QCOMPARE(text(dialog, "EdtH"), QStringLiteral("0"));
-    QCOMPARE(text(dialog, "EdtM"), QStringLiteral("0"));
+    QCOMPARE(editText(dialog, "EdtSoundFile"), QStringLiteral("ＷＡＶファイルのフルパスを入力"));
+    QCOMPARE(editText(dialog, "EdtMask"), QStringLiteral("すべてのファイル (*.*)|*.*|"));
+    QCOMPARE(editText(dialog, "EdtLog"), QStringLiteral("KSLite"));
+    QCOMPARE(editText(dialog, "EdtEditer"), QStringLiteral("xdg-open"));
+    QCOMPARE(editText(dialog, "Edt_ini_dir"), QString());
+    QCOMPARE(editText(dialog, "Edit_log_dir"), QString::fromStdString(home_->programFolder()));
+    QCOMPARE(editText(dialog, "Edit_log_size"), QStringLiteral("1024"));
+    QCOMPARE(editText(dialog, "edtTime"), QStringLiteral("10"));
+    QCOMPARE(editText(dialog, "EdtH"), QStringLiteral("0"));
+    QCOMPARE(editText(dialog, "EdtM"), QStringLiteral("0"));
     QCOMPARE(child<QComboBox>(dialog, "CboBox_buff")->currentIndex(), 0);
     for (const char* on : {"CheckBox9", "CheckBox12", "CheckBox17", "CBox11", "CBox15", "CBox23",
                            "RButton_day", "RBTnow", "RBTNow2", "RBCnow"}) {
@@ -413,11 +403,11 @@ void OptionDialogTest::badNumberStopsTheOpening() {
     QCOMPARE(home_->shown[0].text, QStringLiteral("'%1' は整数ではありません").arg(name));
     // The texts before the bad number were read, the controls after it keep their designed
     // states.
-    QCOMPARE(text(dialog, "EdtLog"), QStringLiteral("KSLite"));
+    QCOMPARE(editText(dialog, "EdtLog"), QStringLiteral("KSLite"));
     QCOMPARE(checked(dialog, "CheckBox2"), flagsRead);
     QCOMPARE(checked(dialog, "CheckBox10"), flagsRead);
-    QCOMPARE(text(dialog, "edtTime"), time);
-    QCOMPARE(text(dialog, "EdtH"), hour);
+    QCOMPARE(editText(dialog, "edtTime"), time);
+    QCOMPARE(editText(dialog, "EdtH"), hour);
     // Neither the samples nor the dependencies were taken up.
     QCOMPARE(dialog.logSample().backColour, 0xFF00000FU);
     QVERIFY(!enabled(dialog, "EdtH"));
@@ -437,8 +427,8 @@ void OptionDialogTest::wrongTypeStopsTheOpening() {
 
     TFrmOption dialog;
     QCOMPARE(home_->shownTexts(), QStringList{QStringLiteral("'LogFile' のデータ型が不正です")});
-    QCOMPARE(text(dialog, "EdtMask"), QStringLiteral("M|*.m|"));
-    QCOMPARE(text(dialog, "EdtLog"), QStringLiteral("KSLite"));
+    QCOMPARE(editText(dialog, "EdtMask"), QStringLiteral("M|*.m|"));
+    QCOMPARE(editText(dialog, "EdtLog"), QStringLiteral("KSLite"));
     QVERIFY(!checked(dialog, "CheckBox2"));
 }
 
@@ -713,7 +703,7 @@ void OptionDialogTest::okWritesEveryValue() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(home_->shown.empty());
     // The minute is padded in the field as well.
-    QCOMPARE(text(dialog, "EdtM"), QStringLiteral("05"));
+    QCOMPARE(editText(dialog, "EdtM"), QStringLiteral("05"));
 
     const SettingsStore settings = store();
     auto textOf = [&](const char* name) { return settings.readText("Settings", name, "<none>"); };
@@ -919,7 +909,7 @@ void OptionDialogTest::cancelWritesNothing() {
     button(dialog, "BitBtn2")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QCOMPARE(kasaneru::test::readFile(settings.filePath()), before);
-    QCOMPARE(text(dialog, "EdtM"), QStringLiteral("7"));
+    QCOMPARE(editText(dialog, "EdtM"), QStringLiteral("7"));
 }
 
 void OptionDialogTest::fileAndSoundButtons() {
@@ -936,12 +926,12 @@ void OptionDialogTest::fileAndSoundButtons() {
     dialog.choosers().play = [&](const QString& path) { played << path; };
 
     button(dialog, "SpbOpen")->click();
-    QCOMPARE(text(dialog, "EdtSoundFile"), answer);
+    QCOMPARE(editText(dialog, "EdtSoundFile"), answer);
     button(dialog, "SpbPlay")->click();
     QCOMPARE(played, QStringList{answer});
     answer = QStringLiteral("/usr/bin/mousepad");
     button(dialog, "SpdEdit")->click();
-    QCOMPARE(text(dialog, "EdtEditer"), answer);
+    QCOMPARE(editText(dialog, "EdtEditer"), answer);
     QCOMPARE(filters, (QStringList{QStringLiteral("サウンドファイル (*.wav)|*.wav|"),
                                    QStringLiteral("すべてのファイル (*.*)|*.*|")}));
 
@@ -949,8 +939,8 @@ void OptionDialogTest::fileAndSoundButtons() {
     answer.clear();
     button(dialog, "SpbOpen")->click();
     button(dialog, "SpdEdit")->click();
-    QCOMPARE(text(dialog, "EdtSoundFile"), QStringLiteral("/snd/bell.wav"));
-    QCOMPARE(text(dialog, "EdtEditer"), QStringLiteral("/usr/bin/mousepad"));
+    QCOMPARE(editText(dialog, "EdtSoundFile"), QStringLiteral("/snd/bell.wav"));
+    QCOMPARE(editText(dialog, "EdtEditer"), QStringLiteral("/usr/bin/mousepad"));
 }
 
 void OptionDialogTest::folderButtons_data() {
@@ -997,7 +987,7 @@ void OptionDialogTest::folderButtons() {
     });
     button(dialog, buttonName)->click();
     QCOMPARE(shownCaption, caption);
-    QCOMPARE(text(dialog, fieldName), expected);
+    QCOMPARE(editText(dialog, fieldName), expected);
 }
 
 void OptionDialogTest::helpOpensItsTopic() {

@@ -13,6 +13,7 @@
 #include "platform/path_style.h"
 #include "ui/folder_picker.h"
 #include "ui/option_page.h"
+#include "widget_lookup.h"
 
 using kasaneru::ApplyOptionLine;
 using kasaneru::BackupPattern;
@@ -21,29 +22,13 @@ using kasaneru::Compare;
 using kasaneru::CurrentOptionText;
 using kasaneru::OptionFileLines;
 using kasaneru::OptionSet;
+using kasaneru::test::child;
+using kasaneru::test::click;
+using kasaneru::test::editText;
 using kasaneru::ui::OptionPage;
 using kasaneru::ui::TSHBrowseForFolderEx;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& parent, const QString& name) {
-    T* widget = parent.findChild<T*>(name);
-    if (widget == nullptr) {
-        qFatal("no child %s", qPrintable(name));
-    }
-    return widget;
-}
-
-void click(QWidget& parent, const QString& name) {
-    // Near the left edge: check boxes and radio buttons take clicks on their box and caption.
-    auto* button = child<QAbstractButton>(parent, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-QString text(QWidget& parent, const QString& name) {
-    return child<QLineEdit>(parent, name)->text();
-}
 
 void leave(QWidget& parent, const QString& name) {
     QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
@@ -267,7 +252,7 @@ private slots:
             } else if (auto* bar = shown.findChild<QSlider*>(name)) {
                 QCOMPARE(bar->value(), 200);
             } else {
-                QCOMPARE(text(shown, name), QString::fromUtf8(binding.line));
+                QCOMPARE(editText(shown, name), QString::fromUtf8(binding.line));
             }
         }
     }
@@ -509,7 +494,7 @@ private slots:
             markLoaded(pattern);
             OptionPage page(pattern);
             click(page, QStringLiteral("Spb_Vol"));
-            QCOMPARE(text(page, QStringLiteral("Edit_volname")), expected);
+            QCOMPARE(editText(page, QStringLiteral("Edit_volname")), expected);
             QCOMPARE(pattern.Options.VolumeLabel, expected.toStdString());
             QCOMPARE(pattern.OptionsModified, expected != QStringLiteral("OLD"));
         }
@@ -528,12 +513,12 @@ private slots:
         });
         click(page, QStringLiteral("Spb_del_dir"));
         QCOMPARE(caption, QStringLiteral("削除ファイルの移動先を指定"));
-        QCOMPARE(text(page, QStringLiteral("Edit_del_dir")), QString());
+        QCOMPARE(editText(page, QStringLiteral("Edit_del_dir")), QString());
         QVERIFY(!pattern.OptionsModified);
 
         confirm = true;
         click(page, QStringLiteral("Spb_del_dir"));
-        QCOMPARE(text(page, QStringLiteral("Edit_del_dir")), QStringLiteral("/usr/share"));
+        QCOMPARE(editText(page, QStringLiteral("Edit_del_dir")), QStringLiteral("/usr/share"));
         QCOMPARE(pattern.Options.DeletedFilesFolder, std::string("/usr/share"));
         QVERIFY(pattern.OptionsModified);
         QVERIFY(pattern.SaveCommandEnabled);

@@ -1,22 +1,24 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "core/settings_store.h"
 #include "platform/shortcut_files.h"
 #include "support/temp_dir.h"
 #include "ui/setup_dialog.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::SettingsStore;
 using kasaneru::platform::ShortcutTarget;
+using kasaneru::test::child;
+using kasaneru::test::click;
+using kasaneru::test::onNextModal;
 using kasaneru::test::ScopedEnv;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::TFrmSetup;
@@ -24,21 +26,6 @@ namespace settings = kasaneru::settings;
 namespace fs = std::filesystem;
 
 namespace {
-
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
-}
-
-void click(QWidget& parent, const char* name) {
-    // Near the left edge: a check box takes clicks on its box and caption only.
-    auto* button = child<QAbstractButton>(parent, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
 
 bool ticked(QWidget& dialog, const char* name) {
     return child<QCheckBox>(dialog, name)->isChecked();
@@ -48,22 +35,6 @@ void tick(QWidget& dialog, const char* name, bool on) {
     if (ticked(dialog, name) != on) {
         click(dialog, name);
     }
-}
-
-// Runs `action` on the modal dialog that the next modal loop shows.
-void onNextModal(std::function<void(QDialog&)> action) {
-    QTimer::singleShot(0, [action] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            qFatal("no modal dialog");
-        }
-        QPointer<QDialog> guard(dialog);
-        action(*dialog);
-        // A failed check must not leave the modal loop waiting.
-        if (guard && guard->isVisible()) {
-            guard->reject();
-        }
-    });
 }
 
 // The four files of the three places.

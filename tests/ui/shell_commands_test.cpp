@@ -24,6 +24,7 @@
 #include "ui/qt_shell_info.h"
 #include "ui/shell_commands.h"
 #include "ui/source_list_view.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::Answer;
@@ -32,6 +33,7 @@ using kasaneru::DestinationItem;
 using kasaneru::ExitFlags;
 using kasaneru::MessageKind;
 using kasaneru::SourceItem;
+using kasaneru::test::child;
 using kasaneru::test::RecordingDesktop;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::DestinationListView;
@@ -117,15 +119,12 @@ struct WindowBench {
     explicit WindowBench(WindowTestHome& home) : window(kStandIn) {
         window.FormCreate({});
         window.show();
-        auto* sources = window.findChild<SourceListView*>(QStringLiteral("ListView_main"));
-        auto* destination = window.findChild<DestinationListView*>(QStringLiteral("ListView_sub"));
-        auto* picker = window.findChild<TSHBrowseForFolderEx*>(QStringLiteral("SHBrowseForFolder"));
-        if (sources == nullptr || destination == nullptr || picker == nullptr) {
-            qFatal("the main window lacks a list or its folder picker");
-        }
         commands = std::make_unique<ShellCommands>(
             window.actions(), window.pattern(),
-            ShellCommands::Targets{window, *sources, *destination, *picker}, window.exitFlags());
+            ShellCommands::Targets{window, *child<SourceListView>(window, "ListView_main"),
+                                   *child<DestinationListView>(window, "ListView_sub"),
+                                   *child<TSHBrowseForFolderEx>(window, "SHBrowseForFolder")},
+            window.exitFlags());
         home.shown.clear();
     }
     TFrmMain window;

@@ -16,32 +16,22 @@
 #include "engine/size_check.h"
 #include "support/temp_dir.h"
 #include "ui/size_dialog.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::BackupPattern;
 using kasaneru::DestinationItem;
 using kasaneru::SettingsStore;
 using kasaneru::SourceItem;
+using kasaneru::test::child;
+using kasaneru::test::click;
 using kasaneru::test::TempDir;
 using kasaneru::ui::TFrmSize;
 
 namespace {
 
-template <typename T>
-T* child(QWidget& parent, const char* name) {
-    T* widget = parent.findChild<T*>(QString::fromLatin1(name));
-    if (widget == nullptr) {
-        qFatal("no child %s", name);
-    }
-    return widget;
-}
-
 QString labelText(QWidget& parent, const char* name) {
     return child<QLabel>(parent, name)->text();
-}
-
-void click(QWidget& parent, const char* name) {
-    QTest::mouseClick(child<QAbstractButton>(parent, name), Qt::LeftButton);
 }
 
 SourceItem row(const std::string& path, bool enabled = true) {

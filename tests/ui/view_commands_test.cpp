@@ -10,8 +10,11 @@
 #include "ui/main_window.h"
 #include "ui/source_list_view.h"
 #include "ui/status_panels.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
+using kasaneru::test::action;
+using kasaneru::test::child;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::SourceListView;
 using kasaneru::ui::TFrmMain;
@@ -24,15 +27,6 @@ const QStringList kStyleActions = {"Action_vsIcon", "Action_vsSmallIcon", "Actio
                                    "Action_vsReport", "Action_vsReportF"};
 const QStringList kSideActions = {"Action_menu_up", "Action_menu_down", "Action_menu_right",
                                   "Action_menu_left"};
-
-QAction* action(TFrmMain& window, const QString& name) {
-    return window.findChild<QAction*>(name);
-}
-
-template <typename T>
-T* child(QObject& parent, const char* name) {
-    return parent.findChild<T*>(QString::fromLatin1(name));
-}
 
 // The names of the ticked actions among these.
 QStringList ticked(TFrmMain& window, const QStringList& names) {

@@ -7,9 +7,11 @@
 #include "ui/source_list_view.h"
 #include "ui/status_panels.h"
 #include "ui/window_settings.h"
+#include "widget_lookup.h"
 #include "window_test_home.h"
 
 using kasaneru::NumberSetting;
+using kasaneru::test::child;
 using kasaneru::test::WindowTestHome;
 using kasaneru::ui::DestinationListView;
 using kasaneru::ui::SourceListView;
@@ -20,11 +22,6 @@ namespace settings = kasaneru::settings;
 namespace {
 
 const QString kStandIn = QStringLiteral(KASANERU_STANDIN_DIR);
-
-template <typename T>
-T* child(QObject& parent, const char* name) {
-    return parent.findChild<T*>(QString::fromLatin1(name));
-}
 
 // The values whose widgets keep what they are given, with one stored value each.
 struct Kept {
