@@ -57,11 +57,6 @@ void appendConverted(std::string& out, Case nameCase, std::string_view name) {
     }
 }
 
-bool isTempCopy(std::string_view name) {
-    const std::string_view suffix = kTempCopySuffix;
-    return name.size() >= suffix.size() && name.substr(name.size() - suffix.size()) == suffix;
-}
-
 // One walk of one source item. Holds what every level shares, and a destination path buffer
 // reused for every file so the per-file work allocates only for the files that are due.
 class Walk {
@@ -187,7 +182,7 @@ private:
     void visitFile(Level& level, const platform::DirEntry& entry, std::string_view sourceName,
                    int& notDue, bool withAttributes) {
         // Leftovers of an interrupted copy are not the user's files.
-        if (isTempCopy(entry.name)) {
+        if (IsTempCopyName(entry.name)) {
             return;
         }
         // The path the file goes to. Names differ from the source's at most in ASCII case, so

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/engine_context.h"
 
@@ -9,6 +10,11 @@ namespace kasaneru {
 // Fixed suffix of the temporary file a copy writes before it replaces the destination; files with
 // it left behind by a crash are removed when a later run meets them.
 inline constexpr const char* kTempCopySuffix = ".ksl_tmp";
+
+// Such a leftover is never backed up, counted or mirrored.
+inline bool IsTempCopyName(std::string_view name) {
+    return name.ends_with(kTempCopySuffix);
+}
 
 // Copies one file (or symbolic link, as a link) to a temporary file beside dst, with per-file
 // progress, cancellation between blocks, the source's times, attributes and compression, and

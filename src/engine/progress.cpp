@@ -15,10 +15,6 @@ namespace {
 constexpr int kPaneLineLimit = 150;
 constexpr int kUpdateLineInterval = 500;
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // Counts one folder level and descends in listing order. Returns false once cancelled. Only
 // names and kinds matter here, so no entry is examined.
 bool countLevel(EngineContext& ctx, const std::string& folder, int& count) {
@@ -44,7 +40,7 @@ bool countLevel(EngineContext& ctx, const std::string& folder, int& count) {
             case platform::EntryKind::File:
             case platform::EntryKind::Symlink:
                 // Leftovers of an interrupted copy are never backed up, so they are no work.
-                if (!endsWith(entry.name, kTempCopySuffix)) {
+                if (!IsTempCopyName(entry.name)) {
                     ++count;
                 }
                 break;

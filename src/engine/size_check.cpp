@@ -1,7 +1,5 @@
 #include "engine/size_check.h"
 
-#include <string_view>
-
 #include "core/display_texts.h"
 #include "engine/file_copy.h"
 #include "platform/dir_search.h"
@@ -16,10 +14,6 @@ namespace {
 constexpr double kMegabyte = 1024.0 * 1024.0;
 // In the per-file display, events are handled at every fourth entry met with an odd file count.
 constexpr int kPumpEvery = 4;
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 }  // namespace
 
@@ -209,7 +203,7 @@ void SizeCheck::walk(const std::string& folder) {
                 case platform::EntryKind::Symlink:
                     // A link is backed up as a link, so it counts with its own size. Leftovers of
                     // an interrupted copy are never backed up.
-                    if (!endsWith(entry.name, kTempCopySuffix)) {
+                    if (!IsTempCopyName(entry.name)) {
                         totalBytes_ += entry.size;
                         ++fileCount_;
                         if (!fastDisplay_) {

@@ -19,10 +19,6 @@
 namespace kasaneru {
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 bool IsFileLike(platform::EntryKind kind) {
     return kind == platform::EntryKind::File || kind == platform::EntryKind::Symlink;
 }
@@ -185,7 +181,7 @@ void ListDestinationTree(EngineContext& ctx, MirrorCandidates& candidates,
                 ListDestinationTree(ctx, candidates, path);
             }
         } else if (IsFileLike(kind)) {
-            if (EndsWith(name, kTempCopySuffix)) {
+            if (IsTempCopyName(name)) {
                 if (ctx.dryRun == nullptr) {
                     RemoveLeftoverCopy(path);
                 }
