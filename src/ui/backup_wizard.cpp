@@ -11,8 +11,8 @@
 #include "platform/file_attributes.h"
 #include "platform/path_style.h"
 #include "ui/folder_picker.h"
-#include "ui/item_editor.h"
 #include "ui/message_box.h"
+#include "ui/open_file_dialog.h"
 #include "ui/qt_shell_info.h"
 #include "ui/source_list_model.h"
 #include "ui/source_list_view.h"
@@ -243,14 +243,10 @@ void TFrmWiz::SpbForderClick() {
 
 void TFrmWiz::SpbFileClick() {
     QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    prepareOpenFileDialog(dialog);
     dialog.setNameFilters(qtFileFilters(QStringLiteral("すべてのファイル|*.*")));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        ui_->EdtAdd->setText(dialog.selectedFiles().constFirst());
+    if (const QString file = chosenFile(dialog); !file.isEmpty()) {
+        ui_->EdtAdd->setText(file);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ui/desktop.h"
 #include "ui/folder_picker.h"
 #include "ui/new_dir_dialog.h"
+#include "ui/open_file_dialog.h"
 #include "ui_item_editor.h"
 
 namespace kasaneru::ui {
@@ -33,25 +34,6 @@ QString readSetting(const SettingsStore& settings, const TextSetting& setting) {
 }
 
 }  // namespace
-
-QStringList qtFileFilters(const QString& pairs) {
-    QStringList filters;
-    const QStringList parts = pairs.split(u'|');
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts)) {
-            const QString trimmed = pattern.trimmed();
-            // "*.*" means every file, also those without a dot in their name.
-            patterns << (trimmed == QStringLiteral("*.*") ? QStringLiteral("*") : trimmed);
-        }
-        if (description.isEmpty() && patterns.isEmpty()) {
-            continue;
-        }
-        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
-    }
-    return filters;
-}
 
 TFrmItemEdit::TFrmItemEdit(TransferValues& values, const QString& title,
                            const SettingsStore& settings, QWidget* parent)
@@ -177,18 +159,14 @@ void TFrmItemEdit::createFolder() {
 void TFrmItemEdit::chooseFile() {
     QFileDialog dialog(this, QStringLiteral("バックアップしたいファイルを選択"),
                        readSetting(settings_, settings::Inidir));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    prepareOpenFileDialog(dialog);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("コピー元に設定"));
     const QStringList filters = qtFileFilters(readSetting(settings_, settings::Mask));
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
     }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        ui_->Edit_item_name->setText(dialog.selectedFiles().constFirst());
+    if (const QString file = chosenFile(dialog); !file.isEmpty()) {
+        ui_->Edit_item_name->setText(file);
     }
 }
 
@@ -206,6 +184,8 @@ void TFrmItemEdit::BitBtn_Edit_OKClick() {
     accept();
 }
 
-void TFrmItemEdit::SpbHelpClick() { Desktop().openHelp(helpContext()); }
+void TFrmItemEdit::SpbHelpClick() {
+    Desktop().openHelp(helpContext());
+}
 
 }  // namespace kasaneru::ui

@@ -67,8 +67,4 @@ private:
     QString pickedPath_;
 };
 
-// Converts a filter of "description|pattern|" pairs, patterns separated by ";", into the filter
-// list of a Qt file dialog ("すべてのファイル (*.*)|*.*|" gives "すべてのファイル (*.*) (*)").
-QStringList qtFileFilters(const QString& pairs);
-
 }  // namespace kasaneru::ui

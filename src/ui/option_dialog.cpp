@@ -16,10 +16,10 @@
 #include "ui/error_guard.h"
 #include "ui/folder_picker.h"
 #include "ui/font_colour_dialog.h"
-#include "ui/item_editor.h"
 #include "ui/japanese_font.h"
 #include "ui/log_win_style.h"
 #include "ui/message_box.h"
+#include "ui/open_file_dialog.h"
 #include "ui_option_dialog.h"
 
 namespace kasaneru::ui {
@@ -209,16 +209,9 @@ bool typesAcceptedCharacter(const QKeyEvent& key) {
 
 QString openFile(QWidget* parent, const QString& filter) {
     QFileDialog dialog(parent, QStringLiteral("ファイルを開く"));
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    prepareOpenFileDialog(dialog);
     dialog.setNameFilters(qtFileFilters(filter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().constFirst();
+    return chosenFile(dialog);
 }
 
 bool chooseColour(QWidget* parent, QColor& colour) {

@@ -15,6 +15,7 @@
 #include "ui/folder_picker.h"
 #include "ui/item_editor.h"
 #include "ui/message_box.h"
+#include "ui/open_file_dialog.h"
 #include "widget_lookup.h"
 
 using kasaneru::EditorState;
