@@ -1,7 +1,8 @@
 #include "engine/progress.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "core/date_texts.h"
@@ -58,8 +59,16 @@ std::string ProgressPercentText(int position, int total) {
     // Single precision, as the bar's percentage always was.
     const float percent =
         total > 0 ? static_cast<float>(position) / static_cast<float>(total) * 100.0f : 0.0f;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f%%", static_cast<double>(percent));
+    // The text is made for every file of a run, and formatting a float was a tenth of the time
+    // of a run that copies nothing. The hundredths are rounded the way "%.2f" rounds: a float
+    // times 100 is exact in a double, and halves go to the even neighbour.
+    const long long hundredths = std::llrint(static_cast<double>(percent) * 100.0);
+    std::string text = std::to_string(hundredths / 100);
+    const auto fraction = static_cast<int>(std::llabs(hundredths % 100));
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    text += static_cast<char>('0' + fraction % 10);
+    text += '%';
     return text;
 }
 

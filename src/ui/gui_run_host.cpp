@@ -59,10 +59,17 @@ void GuiRunHost::setOverallProgress(int position, int maximum) {
     QProgressBar& bar = widgets_.overall;
     // A bar with no range at all would show Qt's busy animation; an empty run shows an empty bar.
     const int top = maximum > 0 ? maximum : 1;
+    const int value = maximum > 0 ? position : 0;
     if (bar.maximum() != top) {
         bar.setRange(0, top);
     }
-    bar.setValue(maximum > 0 ? position : 0);
+    // A run reports every file, and each new value costs the bar its whole look worked out again
+    // (text, style, geometry): a step is shown once it moves the bar by a pixel, and the ends
+    // are always shown.
+    const qint64 moved = qAbs(qint64(value) - bar.value()) * qMax(1, bar.width());
+    if (value == 0 || value >= top || moved >= top) {
+        bar.setValue(value);
+    }
 }
 
 void GuiRunHost::setProgressText(const std::string& text) {

@@ -1,10 +1,10 @@
 #include "engine/progress.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -31,6 +31,17 @@ TEST(ProgressPercentText, FormatsTheShareWithTwoDecimals) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ProgressPercentText(c.position, c.total), c.text) << c.position << "/" << c.total;
+    }
+}
+
+TEST(ProgressPercentText, RoundsEveryStepOfARunAsTwoDecimalFormattingDoes) {
+    for (const int total : {3, 7, 8, 400, 999, 65536, 100000, 123457}) {
+        for (int position = 0; position <= total; ++position) {
+            const float percent = static_cast<float>(position) / static_cast<float>(total) * 100.0f;
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%.2f%%", static_cast<double>(percent));
+            ASSERT_EQ(ProgressPercentText(position, total), expected) << position << "/" << total;
+        }
     }
 }
 
