@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "platform/network_paths.h"
 #include "platform/path_style.h"
 #include "ui/desktop.h"
 #include "ui/folder_picker.h"
@@ -31,6 +32,14 @@ QString readSetting(const SettingsStore& settings, const TextSetting& setting) {
     } catch (const std::exception&) {
         return QString::fromStdString(defaultOf(setting));
     }
+}
+
+// A folder or file picked inside a mounted share keeps its network name (//server/share/…): the
+// run then reaches it through the item's own login, and the pattern stays right wherever and
+// however the share is mounted next time.
+QString networkNameOf(const QString& picked) {
+    const std::string path = picked.toStdString();
+    return QString::fromStdString(platform::universalNameOf(path).value_or(path));
 }
 
 }  // namespace
@@ -137,7 +146,7 @@ void TFrmItemEdit::Spb_Dir_AddClick() {
     }
     // A source folder ends in one separator (the root keeps its only one); a destination
     // is taken as picked.
-    const std::string picked = pickedPath_.toStdString();
+    const std::string picked = networkNameOf(pickedPath_).toStdString();
     const std::string path =
         destination ? picked : platform::nativePathStyle().withTrailingSeparator(picked);
     ui_->Edit_item_name->setText(QString::fromStdString(path));
@@ -166,7 +175,7 @@ void TFrmItemEdit::chooseFile() {
         dialog.setNameFilters(filters);
     }
     if (const QString file = chosenFile(dialog); !file.isEmpty()) {
-        ui_->Edit_item_name->setText(file);
+        ui_->Edit_item_name->setText(networkNameOf(file));
     }
 }
 

@@ -244,6 +244,24 @@ private slots:
         QCOMPARE(text(dialog, "Edit_item_name"), shown);
     }
 
+    void aFolderInsideAMountedShareKeepsItsNetworkName() {
+        QTemporaryDir runtime;
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        const QString share =
+            runtime.filePath(QStringLiteral("gvfs/smb-share:server=nas,share=data"));
+        QVERIFY(QDir().mkpath(share + QStringLiteral("/photos")));
+        TSHBrowseForFolderEx::setTestHook([&](const TSHBrowseForFolderEx&) {
+            return TSHBrowseForFolderEx::Script{{share + QStringLiteral("/photos")}, true};
+        });
+        TransferValues values;
+        values.State = EditorState::NewSource;
+        TFrmItemEdit dialog(values, TFrmItemEdit::sourceTitle(), *settings_);
+        click(dialog, "Spb_Dir_Add");
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        QCOMPARE(text(dialog, "Edit_item_name"), QStringLiteral("//nas/data/photos/"));
+    }
+
     void cancelledPickerLeavesThePathAndRemembersTheHighlightedFolder() {
         TransferValues values = filledValues(EditorState::EditSource);
         TFrmItemEdit dialog(values, TFrmItemEdit::sourceTitle(), *settings_);
