@@ -75,11 +75,8 @@ AboutFacts TAboutBox::CurrentFacts(const QString& libraryFolder) {
 }
 
 QString TAboutBox::ProgramVersion() {
-#ifdef KASANERU_VERSION
+    // Compiled in from the project's version by the build.
     return QStringLiteral(KASANERU_VERSION);
-#else
-    return {};
-#endif
 }
 
 QString TAboutBox::MakerAddress() {

@@ -79,9 +79,6 @@ private slots:
     }
 
     void programVersionIsTheProjectVersion() {
-        if (TAboutBox::ProgramVersion().isEmpty()) {
-            QSKIP("the widgets were built without the program's version (KASANERU_VERSION)");
-        }
         QCOMPARE(TAboutBox::ProgramVersion(), QStringLiteral(KASANERU_PROJECT_VERSION));
         QCOMPARE(TAboutBox::CurrentFacts(kStandIn).programVersion, TAboutBox::ProgramVersion());
     }
