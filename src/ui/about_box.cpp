@@ -10,6 +10,7 @@
 #include "run/companion_library.h"
 #include "ui/app_icons.h"
 #include "ui/desktop.h"
+#include "ui/window_fade.h"
 #include "ui_about_box.h"
 
 namespace kasaneru::ui {
@@ -24,13 +25,6 @@ constexpr int kFadeIntervalMs = 10;
 
 QString versionLine(const QString& version, const QString& missing) {
     return version.isEmpty() ? missing : QStringLiteral("Product File Version ") + version;
-}
-
-// Only these window systems make a window translucent; the others complain at every step.
-bool windowsCanFade() {
-    const QString system = QGuiApplication::platformName();
-    return system == QStringLiteral("xcb") || system == QStringLiteral("windows") ||
-           system == QStringLiteral("cocoa");
 }
 
 QString memoryText(std::uint64_t bytes) {
@@ -84,7 +78,7 @@ QString TAboutBox::MakerAddress() {
 }
 
 void TAboutBox::FormCreate(const AboutFacts& facts) {
-    layered_ = CurrentOsInfo().OsClass < 2 && windowsCanFade();
+    layered_ = CurrentOsInfo().OsClass < 2 && WindowSystemFades();
     ui_->Image1->setPixmap(ProgramIcon().pixmap(kImageSize, kImageSize));
     ui_->lbl_dllver->setText(versionLine(facts.libraryVersion, QStringLiteral("dll not found...")));
     ui_->lbl_pgver->setText(versionLine(facts.programVersion, QStringLiteral("not found...")));

@@ -46,6 +46,7 @@
 #include "ui/utility_commands.h"
 #include "ui/view_commands.h"
 #include "ui/window_exit_host.h"
+#include "ui/window_fade.h"
 #include "ui/window_settings.h"
 
 namespace kasaneru::ui {
@@ -392,6 +393,9 @@ void TFrmMain::FadeIn(const ActivationSettings& settings) {
     }
     // Once per process; set first, as the steps below let further activations through.
     fadeDone_ = true;
+    if (!WindowSystemFades()) {
+        return;
+    }
     if (layeredWindow_ && settings.BootAnim && settings.BootAnim_ALPHA) {
         for (int alpha = kFadeStep; alpha <= kFadeLast; alpha += kFadeStep) {
             QApplication::processEvents();
@@ -580,7 +584,7 @@ void TFrmMain::closeEvent(QCloseEvent* event) {
 
 void TFrmMain::FadeOut() {
     // Only a window made translucent-capable at creation shows the fade.
-    if (layeredWindow_) {
+    if (layeredWindow_ && WindowSystemFades()) {
         for (int step = 15; step <= 255; step += 15) {
             QApplication::processEvents();
             setWindowOpacity((255 - step) / 255.0);
