@@ -1,12 +1,11 @@
 #include "platform/path_style.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/mount_point.h"
 #include "support/temp_dir.h"
 
 namespace kasaneru::platform {
@@ -167,25 +166,9 @@ TEST(PathStyle, NetworkAndWindowsDriveParts) {
     }
 }
 
-// The mount point holding `path`, found as the highest folder on the same device.
-std::string highestFolderOnSameDevice(const std::string& path) {
-    std::filesystem::path current = std::filesystem::canonical(path);
-    struct stat own {};
-    stat(current.c_str(), &own);
-    while (current != current.root_path()) {
-        struct stat parent {};
-        stat(current.parent_path().c_str(), &parent);
-        if (parent.st_dev != own.st_dev) {
-            break;
-        }
-        current = current.parent_path();
-    }
-    return current.string();
-}
-
 TEST(PathStyle, LinuxLocalDrivePartIsTheMountPoint) {
     test::TempDir dir;
-    const std::string mountPoint = highestFolderOnSameDevice(dir.path());
+    const std::string mountPoint = test::highestFolderOnSameDevice(dir.path());
     const std::string inside = dir.path() + "not-yet/file.txt";
     EXPECT_EQ(linuxPathStyle().drivePart(inside), mountPoint);
     EXPECT_EQ(linuxPathStyle().driveRoot(inside),

@@ -2,21 +2,22 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/mount_point.h"
+#include "support/mounted_image_fixture.h"
 #include "support/temp_dir.h"
 
 namespace kasaneru::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::highestFolderOnSameDevice;
 using test::TempDir;
 
 TEST(ParseMountInfo, ReadsMountPointTypeAndSourceWithEscapes) {
@@ -132,22 +133,6 @@ TEST(VolumeRootOf, FollowsMountsAndRefusesUnpluggedMedia) {
         EXPECT_EQ(volumeRootOf(c.path, mounts, exists), c.root);
     }
     EXPECT_EQ(volumeRootOf("/home/u", {}, exists), std::nullopt);
-}
-
-// The mount point holding `path`, found as the highest folder on the same device.
-std::string highestFolderOnSameDevice(const std::string& path) {
-    fs::path current = fs::canonical(path);
-    struct stat own {};
-    stat(current.c_str(), &own);
-    while (current != current.root_path()) {
-        struct stat parent {};
-        stat(current.parent_path().c_str(), &parent);
-        if (parent.st_dev != own.st_dev) {
-            break;
-        }
-        current = current.parent_path();
-    }
-    return current.string();
 }
 
 // A fresh folder name under /mnt, removed (with whatever was mounted on it) at the end.
@@ -316,44 +301,20 @@ TEST(VolumeLabel, EmptyOrUnknownRoots) {
     EXPECT_EQ(fileSystemName("/no/such/kasaneru/root/"), "");
 }
 
-// A small ext4 image with a label, loop-mounted on a TempDir folder.
-class LabelledImage : public ::testing::Test {
+// A small ext4 image labelled "Kasa Test", loop-mounted on a folder of its own.
+class LabelledImage : public test::MountedImageTest {
 protected:
-    void SetUp() override {
-        if (geteuid() != 0) {
-            GTEST_SKIP() << "loop mounting needs root";
-        }
-        image_ = dir_ / "image.ext4";
-        mountPoint_ = dir_.makeDir("mnt");
-        const std::string make = "truncate -s 4M '" + image_ +
-                                 "' && mkfs.ext4 -q -L 'Kasa Test' '" + image_ +
-                                 "' >/dev/null 2>&1 && mount -o loop '" + image_ + "' '" +
-                                 mountPoint_ + "' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) {
-            GTEST_SKIP() << "cannot make or mount an ext4 image";
-        }
-        mounted_ = true;
-    }
-    void TearDown() override {
-        if (mounted_) {
-            const std::string unmount = "umount '" + mountPoint_ + "'";
-            EXPECT_EQ(std::system(unmount.c_str()), 0);
-        }
-    }
-
-    TempDir dir_;
-    std::string image_;
-    std::string mountPoint_;
-    bool mounted_ = false;
+    LabelledImage() : MountedImageTest("Kasa Test") {}
 };
 
 TEST_F(LabelledImage, LabelFileSystemAndRootOfAMountedImage) {
-    EXPECT_EQ(volumeLabel(mountPoint_), "Kasa Test");
-    EXPECT_EQ(fileSystemName(mountPoint_), "ext4");
-    EXPECT_EQ(volumeRootOf(mountPoint_ + "Backup/new"), mountPoint_);
-    EXPECT_EQ(driveType(mountPoint_ + "Backup"), DriveType::Fixed);
+    const std::string& mountPoint = image_.mountPoint();
+    EXPECT_EQ(volumeLabel(mountPoint), "Kasa Test");
+    EXPECT_EQ(fileSystemName(mountPoint), "ext4");
+    EXPECT_EQ(volumeRootOf(mountPoint + "Backup/new"), mountPoint);
+    EXPECT_EQ(driveType(mountPoint + "Backup"), DriveType::Fixed);
     // The folder holding the image is on another volume with another label.
-    EXPECT_NE(volumeLabel(dir_.path()), "Kasa Test");
+    EXPECT_NE(volumeLabel(image_.folder().path()), "Kasa Test");
 }
 
 }  // namespace

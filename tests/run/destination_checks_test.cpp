@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "platform/path_style.h"
 #include "platform/system_error.h"
 #include "platform/volumes.h"
+#include "support/mounted_image_fixture.h"
 #include "support/recording_run_host.h"
 #include "support/temp_dir.h"
 
@@ -62,33 +62,10 @@ TEST(VolumeLabelMismatch, TheVolumeOfALocalFolder) {
     EXPECT_TRUE(VolumeLabelMismatch(destination, labelOptions(true, label + "x")));
 }
 
-// A small ext4 image labelled DATA, loop-mounted on a TempDir folder.
-class LabelledVolume : public testing::Test {
+// A small ext4 image labelled DATA, loop-mounted on a folder of its own.
+class LabelledVolume : public test::MountedImageTest {
 protected:
-    void SetUp() override {
-        if (geteuid() != 0) {
-            GTEST_SKIP() << "loop mounting needs root";
-        }
-        const std::string image = dir_ / "image.ext4";
-        mountPoint_ = dir_.makeDir("mnt");
-        const std::string make = "truncate -s 4M '" + image + "' && mkfs.ext4 -q -L DATA '" +
-                                 image + "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" +
-                                 mountPoint_ + "' >/dev/null 2>&1";
-        if (std::system(make.c_str()) != 0) {
-            GTEST_SKIP() << "cannot make or mount an ext4 image";
-        }
-        mounted_ = true;
-    }
-    void TearDown() override {
-        if (mounted_) {
-            const std::string unmount = "umount '" + mountPoint_ + "'";
-            EXPECT_EQ(std::system(unmount.c_str()), 0);
-        }
-    }
-
-    TempDir dir_;
-    std::string mountPoint_;
-    bool mounted_ = false;
+    LabelledVolume() : MountedImageTest("DATA") {}
 };
 
 TEST_F(LabelledVolume, LabelsCompareTrimmedAndCaseSensitive) {
@@ -100,7 +77,7 @@ TEST_F(LabelledVolume, LabelsCompareTrimmedAndCaseSensitive) {
         {"DATA", false}, {" DATA ", false}, {"\tDATA  ", false}, {"data", true},  {"Data", true},
         {"DAT", true},   {"DATA2", true},   {"", true},          {"D ATA", true},
     };
-    const std::string destination = mountPoint_ + "Backup/Daily";
+    const std::string destination = image_.mountPoint() + "Backup/Daily";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.wanted + "'");
         EXPECT_EQ(VolumeLabelMismatch(destination, labelOptions(true, c.wanted)), c.mismatch);
