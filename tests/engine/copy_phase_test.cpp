@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <filesystem>
@@ -17,6 +16,8 @@
 #include "engine/engine_lines.h"
 #include "engine/file_copy.h"
 #include "platform/file_attributes.h"
+#include "support/file_checks.h"
+#include "support/leftover_copies.h"
 #include "support/recording_engine_host.h"
 #include "support/temp_dir.h"
 
@@ -28,32 +29,13 @@ using platform::kAttrHidden;
 using platform::kAttrReadOnly;
 using platform::kAttrSystem;
 using test::EngineFixture;
+using test::exists;
+using test::hasTemporaryFile;
 using test::readFile;
+using test::settableAttributesOf;
 using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-constexpr std::uint32_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-std::uint32_t settableAttributesOf(const std::string& path) {
-    const auto attributes = platform::readAttributes(path);
-    EXPECT_TRUE(attributes.has_value()) << path;
-    return attributes.value_or(0) & kSettable;
-}
-
-bool hasTemporaryFile(const std::string& folder) {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().find(kTempCopySuffix) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // A log-file line is the pane's text, one blank and the time stamp 2008年3月5日 9時7分3秒.
 ::testing::AssertionResult isStampedLine(const std::string& line, const std::string& text) {

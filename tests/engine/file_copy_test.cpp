@@ -3,11 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +13,8 @@
 
 #include "platform/file_attributes.h"
 #include "platform/file_times.h"
+#include "support/file_checks.h"
+#include "support/leftover_copies.h"
 #include "support/recording_engine_host.h"
 #include "support/temp_dir.h"
 
@@ -26,8 +25,12 @@ using platform::kAttrArchive;
 using platform::kAttrHidden;
 using platform::kAttrReadOnly;
 using platform::kAttrSystem;
+using test::attributesOf;
 using test::EngineFixture;
+using test::hasTemporaryFile;
+using test::namesIn;
 using test::readFile;
+using test::storedText;
 using test::TempDir;
 using ::testing::ElementsAre;
 
@@ -36,42 +39,10 @@ constexpr const char* kAtRest = "バックアップ先";
 // 2005-06-07 08:09:10 UTC in 100 ns units since 1601.
 constexpr std::int64_t kOldWrite = 127'626'581'500'000'000;
 
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
-        return names;
-    }
-    while (const dirent* d = readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name != "." && name != "..") {
-            names.push_back(name);
-        }
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool hasTemporaryFile(const std::string& folder) {
-    for (const std::string& name : namesIn(folder)) {
-        if (name.find(kTempCopySuffix) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
     return st.st_mode;
-}
-
-std::uint32_t attributesOf(const std::string& path) {
-    const auto attributes = platform::readAttributes(path);
-    EXPECT_TRUE(attributes.has_value()) << path;
-    return attributes.value_or(0);
 }
 
 std::string bytes(std::size_t size) {
@@ -84,15 +55,6 @@ std::string bytes(std::size_t size) {
 
 // Larger than the size up to which files are copied in small blocks.
 constexpr std::size_t kLarge = 12u << 20;
-
-std::optional<std::string> storedText(const std::string& path) {
-    char buffer[64];
-    const ssize_t length = lgetxattr(path.c_str(), "user.DOSATTRIB", buffer, sizeof buffer);
-    if (length < 0) {
-        return std::nullopt;
-    }
-    return std::string(buffer, static_cast<std::size_t>(length));
-}
 
 class FileCopyTest : public ::testing::Test {
 protected:

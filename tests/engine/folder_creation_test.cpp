@@ -10,6 +10,7 @@
 
 #include "platform/file_attributes.h"
 #include "platform/file_times.h"
+#include "support/file_checks.h"
 #include "support/recording_engine_host.h"
 #include "support/temp_dir.h"
 
@@ -22,11 +23,12 @@ using platform::kAttrHidden;
 using platform::kAttrReadOnly;
 using platform::kAttrSystem;
 using test::EngineFixture;
+using test::kSettableAttributes;
+using test::settableAttributesOf;
 using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::uint32_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive;
 constexpr std::int64_t kUnitsPerSecond = 10'000'000;
 // 2005-06-07 08:09:10 UTC in 100 ns units since 1601.
 constexpr std::int64_t kOldWrite = 127'626'581'500'000'000;
@@ -34,12 +36,6 @@ constexpr std::int64_t kOldWrite = 127'626'581'500'000'000;
 bool isFolder(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::uint32_t settableAttributesOf(const std::string& path) {
-    const auto attributes = platform::readAttributes(path);
-    EXPECT_TRUE(attributes.has_value()) << path;
-    return attributes.value_or(0) & kSettable;
 }
 
 std::int64_t nowAsFileTime() {
@@ -152,7 +148,7 @@ TEST_F(FolderCreationTest, FolderAttributesFollowTheSourceWithItsTwoExceptions) 
         {"system", kAttrSystem, kAttrSystem},
         {"archive", kAttrArchive, kAttrArchive},
         {"hiddensystem", kAttrHidden | kAttrSystem, kAttrSystem},
-        {"all", kSettable, kAttrReadOnly | kAttrSystem | kAttrArchive},
+        {"all", kSettableAttributes, kAttrReadOnly | kAttrSystem | kAttrArchive},
         {"RECYCLER", kAttrHidden | kAttrSystem, 0},
         {"x.recycler.y", kAttrReadOnly | kAttrArchive, 0},
         {"System Volume Information/RECYCLER", kAttrHidden | kAttrSystem, kAttrSystem},

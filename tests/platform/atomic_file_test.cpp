@@ -9,27 +9,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/file_checks.h"
 #include "support/temp_dir.h"
 
 namespace kasaneru::platform {
 namespace {
 
+using test::namesIn;
+using test::permissionsOf;
 using test::readFile;
 using test::TempDir;
-
-mode_t permissionsOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(stat(path.c_str(), &st), 0);
-    return st.st_mode & 07777;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Root passes every permission check; taking a plain user's file-system identity makes the
 // folder's mode count, as it does for the people who run the program.

@@ -10,38 +10,22 @@
 #include <optional>
 
 #include "platform/dir_search.h"
+#include "support/file_checks.h"
 #include "support/temp_dir.h"
 
 namespace kasaneru::platform {
 namespace {
 
+using test::exists;
+using test::permissionsOf;
 using test::readFile;
+using test::storedText;
 using test::TempDir;
 
 constexpr const char* kStored = "user.DOSATTRIB";
 
-std::optional<std::string> storedText(const std::string& path) {
-    char buffer[64];
-    const ssize_t length = lgetxattr(path.c_str(), kStored, buffer, sizeof buffer);
-    if (length < 0) {
-        return std::nullopt;
-    }
-    return std::string(buffer, static_cast<std::size_t>(length));
-}
-
 void store(const std::string& path, std::string_view text) {
     ASSERT_EQ(setxattr(path.c_str(), kStored, text.data(), text.size(), 0), 0);
-}
-
-mode_t permissionsOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(lstat(path.c_str(), &st), 0);
-    return st.st_mode & 07777;
-}
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
 }
 
 TEST(StoredAttributes, ParsesOnlyOurHexText) {

@@ -1,7 +1,6 @@
 #include "platform/shortcut_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_checks.h"
 #include "support/temp_dir.h"
 
 namespace kasaneru::platform {
 namespace {
 
+using test::permissionsOf;
 using test::readFile;
 using test::ScopedEnv;
 using test::TempDir;
@@ -39,11 +40,6 @@ std::vector<std::string> lines(const std::string& text) {
         result.push_back(line);
     }
     return result;
-}
-
-mode_t modeOf(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
 }
 
 // Runs a program to its end in `folder`; its exit status, or -1.
@@ -183,10 +179,10 @@ TEST_F(ShortcutFilesTest, TickedPlacesGetFreshShortcutsAndUntickedOnesLoseThem) 
     EXPECT_EQ(readFile(NautilusScriptPath()), NautilusScript(target));
     EXPECT_EQ(readFile(ServiceMenuPath()), ServiceMenuEntry(target));
     // Desktop launchers, scripts and KDE's service menus are used only when executable.
-    EXPECT_EQ(modeOf(DesktopShortcutPath()), 0755U);
-    EXPECT_EQ(modeOf(NautilusScriptPath()), 0755U);
-    EXPECT_EQ(modeOf(ServiceMenuPath()), 0755U);
-    EXPECT_EQ(modeOf(AutostartPath()), 0644U);
+    EXPECT_EQ(permissionsOf(DesktopShortcutPath()), 0755U);
+    EXPECT_EQ(permissionsOf(NautilusScriptPath()), 0755U);
+    EXPECT_EQ(permissionsOf(ServiceMenuPath()), 0755U);
+    EXPECT_EQ(permissionsOf(AutostartPath()), 0644U);
 
     UpdateShortcuts({false, true, false}, target);
     EXPECT_FALSE(fs::exists(DesktopShortcutPath()));

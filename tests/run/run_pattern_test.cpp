@@ -15,12 +15,14 @@
 #include "core/pattern_file.h"
 #include "core/source_rows.h"
 #include "platform/text_encoding.h"
+#include "support/file_checks.h"
 #include "support/recording_run_host.h"
 #include "support/temp_dir.h"
 
 namespace kasaneru {
 namespace {
 
+using test::exists;
 using test::readFile;
 using test::ScopedEnv;
 using test::TempDir;
@@ -28,11 +30,6 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
 
 // The index of the first pane line that starts with `prefix`, or -1.
 long indexOf(const std::vector<std::string>& lines, const std::string& prefix) {
