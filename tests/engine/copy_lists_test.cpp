@@ -3,21 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "support/engine_lists.h"
 
 namespace kasaneru {
 namespace {
 
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-Pairs pairsOf(const CopyLists& lists) {
-    Pairs pairs;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        pairs.emplace_back(lists.sourceAt(i), lists.targetAt(i));
-    }
-    return pairs;
-}
+using test::Pairs;
+using test::pairsOf;
 
 TEST(CopyLists, KeepsTheOrderAndTheWholePathsOfEveryEntry) {
     CopyLists lists;

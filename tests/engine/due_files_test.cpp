@@ -17,6 +17,7 @@
 
 #include "engine/engine_lines.h"
 #include "platform/file_attributes.h"
+#include "support/engine_lists.h"
 #include "support/recording_engine_host.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 using platform::DirEntry;
 using test::EngineFixture;
+using test::Pairs;
+using test::pairsOf;
 using test::TempDir;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -160,16 +163,6 @@ void setTime(const std::string& path, std::time_t t) {
 
 // An even number of seconds, so two-second stamps see every difference made below.
 constexpr std::time_t kT0 = 1'200'000'000;
-
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-Pairs pairsOf(const CopyLists& lists) {
-    Pairs pairs;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        pairs.emplace_back(lists.sourceAt(i), lists.targetAt(i));
-    }
-    return pairs;
-}
 
 std::vector<std::string> sourcesOf(const CopyLists& lists) {
     std::vector<std::string> sources;

@@ -5,22 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "support/engine_lists.h"
+
 namespace kasaneru {
 namespace {
 
+using test::candidatesOf;
 using Paths = std::vector<std::string>;
 
-MirrorCandidates listOf(const Paths& paths) {
-    MirrorCandidates candidates;
-    for (const auto& path : paths) {
-        candidates.append(path);
-    }
-    return candidates;
-}
-
 TEST(MirrorCandidates, RemovesWholePathsIgnoringAsciiCaseAndKeepsTheOrder) {
-    MirrorCandidates c =
-        listOf({"/bk/Docs/", "/bk/Docs/Report.TXT", "/bk/Docs/a", "/bk/b.txt", "/bk/Docs/a/"});
+    MirrorCandidates c = candidatesOf(
+        {"/bk/Docs/", "/bk/Docs/Report.TXT", "/bk/Docs/a", "/bk/b.txt", "/bk/Docs/a/"});
     EXPECT_EQ(c.size(), 5u);
 
     EXPECT_TRUE(c.remove("/BK/docs/report.txt"));
@@ -35,7 +30,7 @@ TEST(MirrorCandidates, RemovesWholePathsIgnoringAsciiCaseAndKeepsTheOrder) {
 }
 
 TEST(MirrorCandidates, OnlyAsciiLettersAreFolded) {
-    MirrorCandidates c = listOf({"/bk/Äpfel.txt", "/bk/ファイル.TXT"});
+    MirrorCandidates c = candidatesOf({"/bk/Äpfel.txt", "/bk/ファイル.TXT"});
     EXPECT_FALSE(c.remove("/bk/äpfel.txt"));
     EXPECT_TRUE(c.remove("/bk/Äpfel.TXT"));
     EXPECT_TRUE(c.remove("/bk/ファイル.txt"));
@@ -45,12 +40,12 @@ TEST(MirrorCandidates, OnlyAsciiLettersAreFolded) {
 TEST(MirrorCandidates, NamesDifferingOnlyInCasePreferTheExactSpelling) {
     // Linux keeps both; the file a source name claims must be its own, or the mirror would
     // delete the backup that was just made.
-    MirrorCandidates c = listOf({"/bk/A.txt", "/bk/a.txt", "/bk/x.txt"});
+    MirrorCandidates c = candidatesOf({"/bk/A.txt", "/bk/a.txt", "/bk/x.txt"});
     EXPECT_TRUE(c.remove("/bk/a.txt"));
     EXPECT_EQ(c.entries(), (Paths{"/bk/A.txt", "/bk/x.txt"}));
 
     // With no exact spelling the earliest listed goes.
-    MirrorCandidates d = listOf({"/bk/Readme", "/bk/README", "/bk/readme"});
+    MirrorCandidates d = candidatesOf({"/bk/Readme", "/bk/README", "/bk/readme"});
     EXPECT_TRUE(d.remove("/bk/ReadMe"));
     EXPECT_EQ(d.entries(), (Paths{"/bk/README", "/bk/readme"}));
     EXPECT_TRUE(d.remove("/bk/ReadMe"));

@@ -19,6 +19,7 @@
 #include "engine/progress.h"
 #include "platform/dir_search.h"
 #include "platform/file_attributes.h"
+#include "support/engine_lists.h"
 #include "support/recording_engine_host.h"
 #include "support/temp_dir.h"
 
@@ -26,6 +27,7 @@ namespace kasaneru {
 namespace {
 
 namespace fs = std::filesystem;
+using test::candidatesOf;
 using test::EngineFixture;
 using test::TempDir;
 using ::testing::AnyOf;
@@ -96,14 +98,6 @@ protected:
     static std::string makeFolder(const std::string& path) {
         fs::create_directories(path);
         return path;
-    }
-
-    static MirrorCandidates candidatesOf(const std::vector<std::string>& paths) {
-        MirrorCandidates candidates;
-        for (const std::string& path : paths) {
-            candidates.append(path);
-        }
-        return candidates;
     }
 
     TempDir tmp;
