@@ -14,7 +14,7 @@
 namespace kasaneru::platform {
 namespace {
 
-using test::readFile;
+using test::loggedLines;
 using test::ScopedEnv;
 using test::TempDir;
 
@@ -36,19 +36,7 @@ protected:
 
     std::string callLog() const { return tools_ / "calls.log"; }
 
-    std::vector<std::string> gioCalls() const {
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(callLog())) {
-            return lines;
-        }
-        std::string text = readFile(callLog());
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return lines;
-    }
+    std::vector<std::string> gioCalls() const { return loggedLines(callLog()); }
 
     TempDir runtime_;
     TempDir tools_;

@@ -15,7 +15,7 @@
 namespace kasaneru {
 namespace {
 
-using test::readFile;
+using test::loggedLines;
 using test::ScopedEnv;
 using test::TempDir;
 
@@ -26,19 +26,7 @@ const std::string kNotLoadableText = "libkasa.so内で呼び出し不正があ�
 // The recording stand-in, with its log and answers reset for each test.
 class StandInLibrary : public ::testing::Test {
 protected:
-    std::vector<std::string> calls() const {
-        std::vector<std::string> lines;
-        if (!std::filesystem::exists(log_ / "calls.log")) {
-            return lines;
-        }
-        const std::string text = readFile(log_ / "calls.log");
-        for (std::size_t start = 0; start < text.size();) {
-            const std::size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end - start));
-            start = end == std::string::npos ? text.size() : end + 1;
-        }
-        return lines;
-    }
+    std::vector<std::string> calls() const { return loggedLines(log_ / "calls.log"); }
 
     TempDir log_;
     ScopedEnv logEnv_{"KASANERU_STANDIN_LOG", log_ / "calls.log"};

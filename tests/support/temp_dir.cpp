@@ -64,6 +64,20 @@ std::string readFile(const std::string& path) {
     return buffer.str();
 }
 
+std::vector<std::string> loggedLines(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!fs::exists(path)) {
+        return lines;
+    }
+    const std::string text = readFile(path);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
 ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = std::getenv(name)) {
         hadOld_ = true;

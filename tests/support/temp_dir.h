@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kasaneru::test {
 
@@ -29,6 +30,10 @@ private:
 
 // Reads a whole file; throws when it cannot.
 std::string readFile(const std::string& path);
+
+// The lines a stand-in or fake program appended to its log, without their line ends; none when
+// it never wrote one.
+std::vector<std::string> loggedLines(const std::string& path);
 
 // Sets an environment variable for the life of the object and restores it afterwards.
 class ScopedEnv {
