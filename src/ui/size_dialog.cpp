@@ -9,16 +9,6 @@ namespace kasaneru::ui {
 
 namespace {
 
-// The per-file display was the only one once; a settings file that cannot be read keeps the
-// reader's default.
-bool readFastDisplay(const SettingsStore& settings) {
-    try {
-        return settings.read(settings::FileSizeH);
-    } catch (const std::exception&) {
-        return settings::FileSizeH.def;
-    }
-}
-
 QString qs(const std::string& text) {
     return QString::fromStdString(text);
 }
@@ -29,7 +19,7 @@ TFrmSize::TFrmSize(const BackupPattern& pattern, const SettingsStore& settings, 
     : QDialog(parent),
       ui_(std::make_unique<Ui::TFrmSize>()),
       pattern_(pattern),
-      check_(*this, readFastDisplay(settings)) {
+      check_(*this, settings.read(settings::FileSizeH)) {
     ui_->setupUi(this);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) &
                    ~Qt::WindowContextHelpButtonHint);

@@ -151,6 +151,18 @@ private slots:
         QCOMPARE(labelText(dialog, "Label5"), QStringLiteral("1 個"));
     }
 
+    void aFlagOfTheWrongTypeStopsTheOpening() {
+        // As every reader of the settings: the error reaches the error box and no dialog opens.
+        settings_->writeRaw("Settings", "FileSizeH", 1);
+        try {
+            TFrmSize dialog(BackupPattern{}, *settings_);
+            QFAIL("the dialog was made");
+        } catch (const kasaneru::SettingsError& error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("'FileSizeH' のデータ型が不正です"));
+        }
+    }
+
     void withoutDestinationOnlyASmallTotalPasses() {
         const std::string file = dir_->writeFile("big.bin");
         QCOMPARE(truncate(file.c_str(), 3 * 1024 * 1024), 0);
