@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(child<QCheckBox>(dialog, "CheckBox2")->text(),
                  QStringLiteral("「送る」メニューにショートカット作成(&S)"));
         QCOMPARE(child<QCheckBox>(dialog, "CheckBox2")->toolTip(),
-                 QStringLiteral("「送る」メニューに追加しておくと、ファイルマネージャから簡単に"
+                 QStringLiteral("「送る」メニューに追加しておくと、エクスプローラから簡単に"
                                 "バックアップ元を設定できます。"));
         QCOMPARE(child<QCheckBox>(dialog, "CheckBox3")->text(),
                  QStringLiteral("スタートアップにショートカット作成(&R)"));
