@@ -191,7 +191,8 @@ void writeSample(SettingsStore& store, const SampleNames& names,
 }
 
 // Keys a number field takes without a word: digits, backspace, ".", Enter. Keys that type no
-// character (arrows, Tab, shortcuts) are no typing and pass silently too.
+// character (arrows) pass silently, and so do Tab and Esc, which belong to the dialog. Every other
+// character warns, control characters such as a paste with Ctrl+V included.
 bool typesAcceptedCharacter(const QKeyEvent& key) {
     const QString text = key.text();
     if (text.isEmpty()) {
@@ -201,10 +202,7 @@ bool typesAcceptedCharacter(const QKeyEvent& key) {
     if (c >= u'0' && c <= u'9') {
         return true;
     }
-    if (c == u'.' || c == u'\b' || c == u'\r' || c == u'\n') {
-        return true;
-    }
-    return c.category() == QChar::Other_Control;
+    return c == u'.' || c == u'\b' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\x1b';
 }
 
 QString openFile(QWidget* parent, const QString& filter) {
@@ -354,6 +352,11 @@ TFrmOption::SampleStyle TFrmOption::resetListSample() {
 }
 
 QString TFrmOption::fontStyleText(const QFont& font) {
+    // Only bold and italic on their own or together have names; any set with underline or
+    // strike-out is stored as the empty set.
+    if (font.underline() || font.strikeOut()) {
+        return QStringLiteral("[]");
+    }
     if (font.bold() && font.italic()) {
         return QStringLiteral("[fsBold..fsItalic]");
     }

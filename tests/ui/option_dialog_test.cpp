@@ -672,6 +672,9 @@ void OptionDialogTest::keyFilters() {
     QTest::keyClick(edit, Qt::Key_Backspace);
     QTest::keyClick(edit, Qt::Key_Return);
     QVERIFY(home_->shown.empty());
+    // A control character other than those warns like any other character.
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(home_->shown.size(), std::size_t{1});
 }
 
 void OptionDialogTest::okWritesEveryValue() {
@@ -799,7 +802,8 @@ void OptionDialogTest::okWritesFontStyles_data() {
     QTest::newRow("italic") << false << true << false << "[fsItalic]";
     QTest::newRow("bold italic") << true << true << false << "[fsBold..fsItalic]";
     QTest::newRow("underline is not kept") << false << false << true << "[]";
-    QTest::newRow("bold underline") << true << false << true << "[fsBold]";
+    QTest::newRow("bold underline") << true << false << true << "[]";
+    QTest::newRow("bold italic underline") << true << true << true << "[]";
 }
 
 void OptionDialogTest::okWritesFontStyles() {
