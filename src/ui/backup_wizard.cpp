@@ -232,13 +232,16 @@ void TFrmWiz::SpbForderClick() {
         return;
     }
     if (step_ == 1) {
-        // A new destination comes without the old one's login.
-        ui_->LstWizAfter->clear();
-        ui_->LstWizAfter->addItem(folder);
-        destinationLogin_ = DestinationLoginFields{};
+        replaceDestination(folder);
         return;
     }
     ui_->EdtAdd->setText(withTrailingSeparator(folder));
+}
+
+void TFrmWiz::replaceDestination(const QString& folder) {
+    // The destination is kept without its trailing separator.
+    ui_->LstWizAfter->clear();
+    ui_->LstWizAfter->addItem(folder);
 }
 
 void TFrmWiz::SpbFileClick() {
@@ -278,12 +281,11 @@ void TFrmWiz::SpeedButton1Click() {
         return;
     }
     if (step_ == 1) {
-        // The destination is kept without its trailing separator.
-        ui_->LstWizAfter->clear();
-        ui_->LstWizAfter->addItem(folder);
+        replaceDestination(folder);
     } else {
         ui_->EdtAdd->setText(withTrailingSeparator(folder));
     }
+    // A folder picked here comes without the old destination's login.
     destinationLogin_ = DestinationLoginFields{};
 }
 

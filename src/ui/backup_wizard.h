@@ -79,6 +79,8 @@ private:
     void refuse(const QString& text);
     // Runs the picker with a title; the last highlighted folder when the user confirmed one.
     bool pickFolder(const QString& title, QString& folder);
+    // The one destination folder of LstWizAfter.
+    void replaceDestination(const QString& folder);
 
     std::unique_ptr<Ui::TFrmWiz> ui_;
     const QtShellInfo& shell_;
