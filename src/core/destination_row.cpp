@@ -22,6 +22,14 @@ void ChooseFreeSpaceUnit(SettingsStore& settings, BackupPattern& pattern, int un
     RefreshDestinationRow(pattern, FreeSpaceUnit(settings));
 }
 
+std::string DestinationSpaceRoot(const std::string& destinationPath) {
+    const auto& style = platform::nativePathStyle();
+    if (!style.isNetworkPath(destinationPath)) {
+        return style.driveRoot(destinationPath);
+    }
+    return platform::resolveNetworkPath(style.drivePart(destinationPath)).value_or(std::string());
+}
+
 void RefreshDestinationRow(BackupPattern& pattern, int unit) {
     if (pattern.DestinationRows.empty()) {
         return;
@@ -29,18 +37,7 @@ void RefreshDestinationRow(BackupPattern& pattern, int unit) {
     DestinationItem& row = pattern.DestinationRows.front();
     row.Cells = {};
 
-    // The root that is asked: the volume root of a local path, the local mount of a network
-    // one's share (the destination folder itself may not exist before the first run).
-    const auto& style = platform::nativePathStyle();
-    std::string root;
-    if (style.isNetworkPath(row.Path)) {
-        if (const auto local = platform::resolveNetworkPath(style.drivePart(row.Path))) {
-            root = *local;
-        }
-    } else {
-        root = style.driveRoot(row.Path);
-    }
-
+    const std::string root = DestinationSpaceRoot(row.Path);
     const auto space = root.empty() ? std::nullopt : platform::diskSpace(root);
     if (space) {
         row.Cells[DestinationItem::FreeSpaceText] = FreeSpaceText(space->freeBytes, unit);

@@ -1,10 +1,10 @@
 #include "engine/size_check.h"
 
+#include "core/destination_row.h"
 #include "core/display_texts.h"
 #include "engine/file_copy.h"
 #include "platform/dir_search.h"
 #include "platform/disk_space.h"
-#include "platform/network_paths.h"
 #include "platform/path_style.h"
 
 namespace kasaneru {
@@ -84,18 +84,8 @@ std::optional<double> DestinationFreeMBOf(const BackupPattern& pattern) {
     if (destination == nullptr) {
         return std::nullopt;
     }
-    // The same root the destination row asks: the volume root of a local path, the local mount
-    // of a network path's share. A share that no mount reaches is not asked at all: its
-    // "//server/share" would otherwise be read by the system as the local "/server/share".
-    const auto& style = platform::nativePathStyle();
-    std::string root;
-    if (style.isNetworkPath(destination->Path)) {
-        if (const auto local = platform::resolveNetworkPath(style.drivePart(destination->Path))) {
-            root = *local;
-        }
-    } else {
-        root = style.driveRoot(destination->Path);
-    }
+    // The same root the destination row asks.
+    const std::string root = DestinationSpaceRoot(destination->Path);
     if (root.empty()) {
         return std::nullopt;
     }
